@@ -1,0 +1,72 @@
+# Shared target settings: warnings are errors in our own code, never in system headers.
+function(lumora_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Werror)
+endfunction()
+
+# Our own libraries are always linked whole: components register themselves with the type
+# registry from static initialisers, which a plain static link would drop.
+function(lumora_wrap_deps out)
+  set(result)
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^lumora_")
+      list(APPEND result "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      list(APPEND result ${dep})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# lumora_library(name SOURCES ... DEPS ...): one library per engine/game module.
+function(lumora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lumora_wrap_deps(deps ${ARG_DEPS})
+  lumora_wrap_deps(private_deps ${ARG_PRIVATE_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${private_deps})
+  lumora_warnings(${name})
+endfunction()
+
+# lumora_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(lumora_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  lumora_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}"
+    LUMORA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  lumora_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# lumora_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
+function(lumora_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  lumora_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}")
+  lumora_warnings(${name})
+endfunction()
+
+# Adds a subdirectory only once it exists, so modules can land one at a time.
+macro(lumora_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# lumora_executable(name SOURCES ... DEPS ...): a program of ours (the game, tools).
+function(lumora_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  lumora_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps})
+  target_compile_definitions(${name} PRIVATE LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}")
+  lumora_warnings(${name})
+endfunction()

@@ -1,0 +1,211 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  t->gameObject_ = this;
+  t->awoken_ = true;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+  // Components go before the transform, whose destructor unlinks the hierarchy.
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Scene* scene) {
+  if (!scene) scene = SceneManager::GetActiveScene();
+  assert(scene && "GameObject::Create needs a running Runtime");
+  GameObject* go = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  go->activeInHierarchy_ = true;
+  return go;
+}
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+GameObject* GameObject::ParentObject() const {
+  Transform* p = transform_->parent();
+  return p ? p->gameObject() : nullptr;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_) {
+      c->live_ = true;
+      c->OnEnable();
+    }
+  }
+  return c;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  GameObject* parent = ParentObject();
+  UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    ActivateComponents();
+    if (!activeInHierarchy_) return;  // an Awake/OnEnable switched it off again
+  } else {
+    DeactivateComponents();
+  }
+  // Copy: callbacks may reparent children.
+  const std::vector<Transform*> children = transform_->children();
+  for (Transform* child : children)
+    if (child->parent() == transform_) child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::ActivateComponents() {
+  for (size_t i = 1; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroying_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+      if (!activeInHierarchy_) return;
+    }
+    if (c->enabled_ && !c->live_) {
+      c->live_ = true;
+      c->OnEnable();
+      if (!activeInHierarchy_) return;
+    }
+  }
+}
+
+void GameObject::DeactivateComponents() {
+  Runtime* rt = Runtime::TryCurrent();
+  for (size_t i = 1; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->live_) continue;
+    c->live_ = false;
+    c->OnDisable();
+    if (rt) rt->NotifyDisabled(*c);
+  }
+}
+
+void GameObject::OnParentChanged() {
+  if (destroying_) return;
+  GameObject* parent = ParentObject();
+  if (parent && parent->scene_ != scene_) MoveTreeToScene(*parent->scene_);  // children live in their root's scene
+  UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void GameObject::VisitSubtree(Visitor visit, void* context, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  if (!visit(*this, context)) return;
+  for (Transform* child : transform_->children()) child->gameObject()->VisitSubtree(visit, context, includeInactive);
+}
+
+namespace {
+
+GameObject* FindPathFromRoots(std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Scene* scene : SceneManager::Instance().LoadedScenes())
+    for (const auto& go : scene->objects()) {
+      if (go->transform()->parent() || go->name() != rootName) continue;
+      if (slash == std::string_view::npos) {
+        if (go->activeInHierarchy()) return go.get();
+        continue;
+      }
+      Transform* t = go->transform()->Find(path.substr(slash + 1));
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  if (nameOrPath.find('/') != std::string_view::npos) return FindPathFromRoots(nameOrPath);
+  for (Scene* scene : SceneManager::Instance().LoadedScenes())
+    for (const auto& go : scene->objects())
+      if (go->activeInHierarchy_ && !go->destroying_ && go->name_ == nameOrPath) return go.get();
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (Scene* scene : SceneManager::Instance().LoadedScenes())
+    for (const auto& go : scene->objects())
+      if (go->activeInHierarchy_ && !go->destroying_ && go->tag_ == tag) return go.get();
+  return nullptr;
+}
+
+void Destroy(GameObject* object, float delay) {
+  if (object) Runtime::Current().QueueDestroy(object, delay);
+}
+
+void Destroy(Component* component, float delay) {
+  if (component) Runtime::Current().QueueDestroy(component, delay);
+}
+
+void DestroyImmediate(GameObject* object) {
+  if (object) GameObject::DestroyTree(object);
+}
+
+void GameObject::DestroyTree(GameObject* object) {
+  // Children first, from a copy: each one unlinks itself.
+  const std::vector<Transform*> children = object->transform()->children();
+  for (Transform* child : children) DestroyTree(child->gameObject());
+
+  object->destroying_ = true;
+  Runtime* rt = Runtime::TryCurrent();
+  auto& comps = object->components_;
+  for (size_t i = 1; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    c->destroying_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+      if (rt) rt->NotifyDisabled(*c);
+    }
+  }
+  for (size_t i = 1; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->awoken_) c->OnDestroy();
+    if (rt) rt->NotifyDestroyed(*c);
+  }
+  object->activeInHierarchy_ = false;
+  object->transform()->SetParent(nullptr, false);
+  if (object->scene_) object->scene_->Release(object).reset();
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->transform()->root()->gameObject();
+  root->MoveTreeToScene(SceneManager::Instance().persistent());
+}
+
+void GameObject::MoveTreeToScene(Scene& target) {
+  if (scene_ == &target) return;
+  std::vector<GameObject*> subtree;
+  VisitSubtree(
+      [](const GameObject& go, void* ctx) {
+        static_cast<std::vector<GameObject*>*>(ctx)->push_back(const_cast<GameObject*>(&go));
+        return true;
+      },
+      &subtree, true);
+  for (GameObject* go : subtree) target.Adopt(go->scene()->Release(go));
+}
+
+}  // namespace engine

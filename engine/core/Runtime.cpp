@@ -1,0 +1,255 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(RuntimeConfig config)
+    : random_(config.seed), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight) {
+  previous_ = current_;
+  current_ = this;
+}
+
+Runtime::~Runtime() {
+  // Objects go while the runtime (and its subsystems) can still hear about them.
+  scenes_.active_->Clear();
+  scenes_.persistent_.Clear();
+  subsystemsByType_.clear();
+  while (!subsystems_.empty()) subsystems_.pop_back();
+  current_ = previous_;
+}
+
+Runtime& Runtime::Current() {
+  assert(current_ && "no engine::Runtime is running");
+  return *current_;
+}
+
+void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+  subsystemsByType_[type] = subsystem.get();
+  const auto order = subsystem->Order();
+  auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), order,
+                             [](SubsystemOrder o, const std::unique_ptr<Subsystem>& s) { return o < s->Order(); });
+  subsystems_.insert(at, std::move(subsystem));
+}
+
+template <class F>
+void Runtime::ForEachLiveComponent(F&& f) {
+  // A snapshot: components added during the pass wait for the next one; removal only
+  // happens at the end of the frame, so the pointers stay valid.
+  scratch_.clear();
+  for (Scene* scene : scenes_.LoadedScenes())
+    for (const auto& go : scene->objects()) {
+      if (!go->activeInHierarchy()) continue;
+      const auto& comps = go->components();
+      for (size_t i = 1; i < comps.size(); ++i)
+        if (comps[i]->live_) scratch_.push_back(comps[i].get());
+    }
+  const std::vector<Component*> snapshot = std::move(scratch_);
+  for (Component* c : snapshot)
+    if (c->live_ && !c->destroying_) f(*c);
+  scratch_ = std::move(snapshot);
+}
+
+void Runtime::Frame(double unscaledDelta) {
+  Runtime* saved = current_;
+  current_ = this;
+  TimeState& t = time_;
+  t.unscaledDeltaTime = static_cast<float>(unscaledDelta);
+  t.unscaledTime += unscaledDelta;
+  const float clamped = std::min(static_cast<float>(unscaledDelta), t.maximumDeltaTime);
+  t.deltaTime = clamped * t.timeScale;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  input_.BeginFrame();
+  TickSubsystems(SubsystemOrder::INPUT, SubsystemOrder::ROUTINES);
+  RunFixedSteps();
+  RunUpdate();
+  TickSubsystems(SubsystemOrder::ROUTINES, SubsystemOrder::LATE);
+  RunLateUpdate();
+  TickSubsystems(SubsystemOrder::LATE, static_cast<SubsystemOrder>(1 << 30));
+  FlushDestroyQueue();
+  scenes_.ApplyPendingLoad();
+  current_ = saved;
+}
+
+void Runtime::RunFor(double seconds, double frameSeconds) {
+  const auto frames = static_cast<int>(std::llround(seconds / frameSeconds));
+  RunFrames(frames, frameSeconds);
+}
+
+void Runtime::RunFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames; ++i) Frame(frameSeconds);
+}
+
+void Runtime::TickSubsystems(SubsystemOrder from, SubsystemOrder to) {
+  // By index: a tick may add another subsystem.
+  for (size_t i = 0; i < subsystems_.size(); ++i) {
+    Subsystem* s = subsystems_[i].get();
+    if (s->Order() >= from && s->Order() < to) s->Tick();
+  }
+}
+
+void Runtime::RunFixedSteps() {
+  TimeState& t = time_;
+  fixedAccumulator_ += t.deltaTime;
+  // Never more steps than a maximum-length frame needs, so a slow frame cannot snowball.
+  const int maxSteps = static_cast<int>(std::ceil(t.maximumDeltaTime * std::max(t.timeScale, 1e-6f) /
+                                                   std::max(t.fixedDeltaTime, 1e-6f))) + 1;
+  int steps = 0;
+  while (t.fixedDeltaTime > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
+    if (++steps > maxSteps) {
+      fixedAccumulator_ = 0.0;
+      break;
+    }
+    const float dt = t.fixedDeltaTime;
+    fixedAccumulator_ -= dt;
+    t.fixedTime += dt;
+    t.inFixedStep = true;
+    ForEachLiveComponent([](Component& c) {
+      if (c.started_) c.FixedUpdate();
+    });
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(dt);
+    t.inFixedStep = false;
+  }
+}
+
+void Runtime::RunUpdate() {
+  ForEachLiveComponent([](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      c.Start();
+    }
+  });
+  ForEachLiveComponent([](Component& c) {
+    if (c.started_) c.Update();
+  });
+}
+
+void Runtime::RunLateUpdate() {
+  ForEachLiveComponent([](Component& c) {
+    if (c.started_) c.LateUpdate();
+  });
+}
+
+void Runtime::SetApplicationFocus(bool focus) {
+  Runtime* saved = current_;
+  current_ = this;
+  hasFocus_ = focus;
+  ForEachLiveComponent([focus](Component& c) { c.OnApplicationFocus(focus); });
+  current_ = saved;
+}
+
+void Runtime::NotifyDisabled(Component& c) {
+  for (auto& s : subsystems_) s->OnComponentDisabled(c);
+}
+
+void Runtime::NotifyDestroyed(Component& c) {
+  for (auto& s : subsystems_) s->OnComponentDestroyed(c);
+}
+
+void Runtime::NotifySceneLoaded(Scene& scene) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnSceneLoaded(scene);
+}
+
+void Runtime::QueueDestroy(GameObject* object, float delay) {
+  if (delay <= 0.0f) object->destroying_ = true;  // still updated this frame, but no longer found
+  destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay), false});
+}
+
+void Runtime::QueueDestroy(Component* component, float delay) {
+  if (component == component->transform()) {
+    Log::Error("a Transform cannot be destroyed; destroy its GameObject");
+    return;
+  }
+  destroyQueue_.push_back({component->Id(), time_.time + std::max(0.0f, delay), true});
+}
+
+void Runtime::FlushDestroyQueue() {
+  // Entries due now; OnDestroy handlers may queue more, which wait for the next frame.
+  std::vector<PendingDestroy> due;
+  auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [&](const PendingDestroy& p) { return p.atTime > time_.time + 1e-9; });
+  due.assign(split, destroyQueue_.end());
+  destroyQueue_.erase(split, destroyQueue_.end());
+  for (const PendingDestroy& p : due) {
+    Object* o = Object::Resolve(p.id);
+    if (!o) continue;
+    if (!p.isComponent) {
+      DestroyImmediate(static_cast<GameObject*>(o));
+      continue;
+    }
+    auto* c = static_cast<Component*>(o);
+    GameObject* go = c->gameObject();
+    c->destroying_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+      NotifyDisabled(*c);
+    }
+    if (c->awoken_) c->OnDestroy();
+    NotifyDestroyed(*c);
+    auto& comps = go->components_;
+    comps.erase(std::find_if(comps.begin(), comps.end(), [c](const auto& u) { return u.get() == c; }));
+  }
+}
+
+// ---- static facades -------------------------------------------------------------------
+
+TimeState& Time::State() { return Runtime::Current().time(); }
+float Time::DeltaTime() {
+  const TimeState& t = State();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::TimeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
+float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(seconds, 1e-5f); }
+double Time::TimeSinceStart() { return State().time; }
+double Time::UnscaledTimeSinceStart() { return State().unscaledTime; }
+float Time::TimeSinceLevelLoad() { return static_cast<float>(State().time - State().levelLoadTime); }
+int64_t Time::FrameCount() { return State().frameCount; }
+
+RandomSource& Random::Source() { return Runtime::Current().random(); }
+void Random::InitState(uint64_t seed) { Source().Seed(seed); }
+int Random::Range(int minInclusive, int maxExclusive) { return Source().Range(minInclusive, maxExclusive); }
+float Random::Range(float min, float max) { return Source().Range(min, max); }
+float Random::Value() { return Source().Value(); }
+glm::vec3 Random::InsideUnitSphere() { return Source().InsideUnitSphere(); }
+glm::vec2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
+
+Input& Input::Instance() { return Runtime::Current().input(); }
+bool Input::GetPointerDown() { return Instance().down_; }
+bool Input::GetPointerUp() { return Instance().up_; }
+bool Input::GetPointer() { return Instance().held_; }
+glm::vec2 Input::PointerPosition() { return Instance().position_; }
+
+void Input::BeginFrame() {
+  frame_.swap(queued_);
+  queued_.clear();
+  down_ = up_ = false;
+  for (const PointerEvent& e : frame_) {
+    position_ = e.position;
+    if (e.type == PointerEvent::Type::DOWN) {
+      down_ = true;
+      held_ = true;
+    } else if (e.type == PointerEvent::Type::UP) {
+      up_ = true;
+      held_ = false;
+    }
+  }
+}
+
+int Screen::Width() { return Runtime::Current().screenWidth(); }
+int Screen::Height() { return Runtime::Current().screenHeight(); }
+void Screen::SetSize(int width, int height) { Runtime::Current().SetScreenSize(width, height); }
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// Runtime: one running game world — scenes, clock, random numbers, input and the
+// subsystems that engine modules add (physics, routines, tweens, animators, UI routing).
+//
+// The platform owns the loop and calls Frame() once per frame; nothing inside blocks:
+//   engine::Runtime runtime;                 // becomes Runtime::Current()
+//   runtime.scenes().LoadNow("Boot");
+//   while (running) runtime.Frame(1.0 / 60.0);
+//
+// Frame order: input -> fixed steps (FixedUpdate, physics, contacts) -> Start/Update ->
+// routines -> tweens -> animators -> LateUpdate -> end of frame (destroy queue, scene load).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Runtime;
+
+/// Where a subsystem's per-frame work runs (lower first within a phase).
+enum class SubsystemOrder : int {
+  INPUT = 0,       // UI pointer routing
+  ROUTINES = 100,  // after Update
+  TWEENS = 200,
+  ANIMATORS = 300,
+  LATE = 400,      // after LateUpdate, before the destroy queue
+};
+
+/// An engine module's hook into the frame. Core knows nothing else about it.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual SubsystemOrder Order() const { return SubsystemOrder::LATE; }
+  /// Once per frame at its order (not called for INPUT-order subsystems until input is in).
+  virtual void Tick() {}
+  /// Once per physics step, after every FixedUpdate; dt is the step in scaled seconds.
+  virtual void FixedStep(float /*dt*/) {}
+  /// A component stopped being active and enabled (or is being destroyed).
+  virtual void OnComponentDisabled(Component&) {}
+  /// Just before a component is deleted.
+  virtual void OnComponentDestroyed(Component&) {}
+  /// A scene's objects were built and activated.
+  virtual void OnSceneLoaded(Scene&) {}
+};
+
+struct RuntimeConfig {
+  uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeConfig config = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* TryCurrent() { return current_; }
+
+  /// Runs one frame of `unscaledDelta` real seconds.
+  void Frame(double unscaledDelta);
+  /// Runs frames of 1/60 s until `seconds` of real time have passed (tests, scenarios).
+  void RunFor(double seconds, double frameSeconds = 1.0 / 60.0);
+  void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
+
+  TimeState& time() { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  RandomSource& random() { return random_; }
+  Input& input() { return input_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+
+  /// The subsystem of type T, made on first use with T(Runtime&).
+  template <class T>
+  T& Get() {
+    auto it = subsystemsByType_.find(typeid(T));
+    if (it != subsystemsByType_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    AddSubsystem(typeid(T), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* Find() {
+    auto it = subsystemsByType_.find(typeid(T));
+    return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  /// Focus gained or lost: OnApplicationFocus on every active, enabled component.
+  void SetApplicationFocus(bool hasFocus);
+  bool hasFocus() const { return hasFocus_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Called by GameObject/Component; not for game code.
+  void NotifyDisabled(Component& c);
+  void NotifyDestroyed(Component& c);
+  void QueueDestroy(GameObject* object, float delay);
+  void QueueDestroy(Component* component, float delay);
+  void NotifySceneLoaded(Scene& scene);
+  /// Deletes queued objects now (end of frame).
+  void FlushDestroyQueue();
+
+ private:
+  void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  void RunFixedSteps();
+  void RunUpdate();
+  void RunLateUpdate();
+  void TickSubsystems(SubsystemOrder from, SubsystemOrder to);
+  template <class F>
+  void ForEachLiveComponent(F&& f);
+
+  struct PendingDestroy {
+    ObjectId id;
+    double atTime;  // scaled time
+    bool isComponent;
+  };
+
+  static Runtime* current_;
+  Runtime* previous_ = nullptr;
+  TimeState time_;
+  RandomSource random_;
+  Input input_;
+  SceneManager scenes_;
+  int screenWidth_;
+  int screenHeight_;
+  bool hasFocus_ = true;
+  bool quitRequested_ = false;
+  double fixedAccumulator_ = 0.0;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;  // sorted by Order()
+  std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<Component*> scratch_;
+};
+
+}  // namespace engine

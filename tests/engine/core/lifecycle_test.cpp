@@ -1,0 +1,227 @@
+#include <string>
+#include <vector>
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Find.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Component {
+ public:
+  std::string label = "p";
+  void Awake() override { calls.push_back(label + ".Awake"); }
+  void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+  void Start() override { calls.push_back(label + ".Start"); }
+  void Update() override { calls.push_back(label + ".Update"); }
+  void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, std::string label) {
+  // The label must be set before Awake, so the probe is added to an inactive object first.
+  const bool wasActive = go->activeSelf();
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  p->label = std::move(label);
+  go->SetActive(wasActive);
+  return p;
+}
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  Runtime runtime;
+};
+
+TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyWaitsForTheEndOfTheFrame) {
+  GameObject* go = GameObject::Create("A");
+  Probe* p = AddProbe(go, "a");
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+
+  calls.clear();
+  Ref<Probe> ref = p;
+  Destroy(go);
+  EXPECT_TRUE(ref) << "the object lives until the end of the frame";
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(CoreTest, InactiveObjectsWaitForActivationBeforeAwake) {
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetParent(parent->transform());
+  parent->SetActive(false);
+  AddProbe(child, "c");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  runtime.Frame(1.0 / 60);
+  EXPECT_TRUE(calls.empty()) << "no callbacks while the parent is inactive";
+
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(calls.back(), "c.OnDisable");
+}
+
+TEST_F(CoreTest, DisabledComponentAwakesButIsNotUpdated) {
+  GameObject* go = GameObject::Create("A");
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  p->SetEnabled(false);
+  go->SetActive(true);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake"}));
+  p->SetEnabled(true);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(CoreTest, RefOfDestroyedObjectStaysNullWhenItsSlotIsReused) {
+  GameObject* a = GameObject::Create("A");
+  Ref<GameObject> ref = a;
+  DestroyImmediate(a);
+  GameObject* b = GameObject::Create("B");  // likely takes the same slot
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(CoreTest, SetParentKeepsWorldPoseOrLocalValues) {
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetPosition({10, 0, 0});
+  parent->transform()->SetLocalEulerAngles({0, 0, 90});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetPosition({10, 2, 0});
+
+  child->transform()->SetParent(parent->transform(), true);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform()->position(), glm::vec3(10, 2, 0), 1e-4f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform()->localPosition(), glm::vec3(1, 0, 0), 1e-4f)));
+
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->SetLocalPosition({1, 0, 0});
+  other->transform()->SetParent(parent->transform(), false);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(other->transform()->position(), glm::vec3(10, 2, 0), 1e-4f)));
+
+  // Moving the parent moves the children.
+  parent->transform()->SetPosition({0, 0, 0});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform()->position(), glm::vec3(0, 2, 0), 1e-4f)));
+  EXPECT_EQ(parent->transform()->Find("Child"), child->transform());
+}
+
+TEST_F(CoreTest, EulerAnglesRoundTripInDegrees) {
+  GameObject* go = GameObject::Create("A");
+  for (glm::vec3 e : {glm::vec3(0, 0, 270), glm::vec3(30, 45, 60), glm::vec3(0, 180, 0), glm::vec3(10, 350, 5)}) {
+    go->transform()->SetLocalEulerAngles(e);
+    const glm::vec3 back = go->transform()->localEulerAngles();
+    const glm::quat q1 = EulerToQuat(e), q2 = EulerToQuat(back);
+    EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+  go->transform()->SetLocalEulerAngles({0, 0, -90});
+  EXPECT_NEAR(go->transform()->localEulerAngles().z, 270.0f, 1e-3f);
+}
+
+TEST_F(CoreTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsSurvivors) {
+  runtime.scenes().SetBuildScenes({"Boot", "GamePlay"});
+  runtime.scenes().SetDefaultBuilder([](Scene& scene, std::string&) {
+    GameObject::Create("Made in " + scene.name(), &scene);
+    return true;
+  });
+  ASSERT_TRUE(runtime.scenes().LoadNow("Boot"));
+  GameObject* sdk = GameObject::Create("Sdk");
+  DontDestroyOnLoad(sdk);
+  Ref<GameObject> sdkRef = sdk;
+  Ref<GameObject> bootObject = GameObject::Find("Made in Boot");
+  ASSERT_TRUE(bootObject);
+
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot") << "not before the end of the frame";
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GamePlay");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_FALSE(bootObject);
+  EXPECT_TRUE(sdkRef);
+  EXPECT_NE(GameObject::Find("Made in GamePlay"), nullptr);
+}
+
+TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+  runtime.scenes().SetDefaultBuilder([](Scene&, std::string&) { return true; });
+  AsyncOperation* op = SceneManager::LoadSceneAsync("GamePlay");
+  op->allowSceneActivation = false;
+  runtime.RunFrames(3);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(SceneManager::GetActiveScene()->name(), "GamePlay");
+  op->allowSceneActivation = true;
+  runtime.Frame(1.0 / 60);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GamePlay");
+}
+
+TEST_F(CoreTest, TimeScaleDrivesScaledTimeAndFixedSteps) {
+  struct Stepper : Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+  };
+  auto* s = GameObject::Create("S")->AddComponent<Stepper>();
+  runtime.RunFor(1.0);
+  EXPECT_NEAR(s->steps, 50, 1);  // 0.02 s steps
+  EXPECT_NEAR(Time::TimeSinceStart(), 1.0, 1e-6);
+
+  Time::SetTimeScale(0.0f);
+  const int before = s->steps;
+  runtime.RunFor(1.0);
+  EXPECT_EQ(s->steps, before);
+  EXPECT_NEAR(Time::TimeSinceStart(), 1.0, 1e-6);
+  EXPECT_NEAR(Time::UnscaledTimeSinceStart(), 2.0, 1e-6);
+
+  Time::SetTimeScale(0.5f);
+  Time::SetFixedDeltaTime(0.5f * 0.02f);
+  runtime.RunFor(1.0);
+  EXPECT_NEAR(s->steps - before, 50, 1) << "slow motion keeps the step rate with smaller steps";
+  EXPECT_NEAR(Time::TimeSinceStart(), 1.5, 1e-4);
+}
+
+TEST_F(CoreTest, DelayedDestroyCountsScaledTime) {
+  GameObject* go = GameObject::Create("A");
+  Ref<GameObject> ref = go;
+  Destroy(go, 0.5f);
+  runtime.RunFor(0.4);
+  EXPECT_TRUE(ref);
+  runtime.RunFor(0.2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(CoreTest, FindAndFocusReachActiveObjectsOnly) {
+  struct Focus : Component {
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool f) override { seen.push_back(f); }
+  };
+  auto* a = GameObject::Create("A")->AddComponent<Focus>();
+  auto* b = GameObject::Create("B")->AddComponent<Focus>();
+  b->gameObject()->SetActive(false);
+  runtime.SetApplicationFocus(false);
+  runtime.SetApplicationFocus(true);
+  EXPECT_EQ(a->seen, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(b->seen.empty());
+  EXPECT_EQ(FindObjectOfType<Focus>(), a);
+  EXPECT_EQ(FindObjectsOfType<Focus>(true).size(), 2u);
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
+}
+
+}  // namespace
