@@ -1,0 +1,86 @@
+#include "engine/content/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct State {
+  std::filesystem::path root = "content";
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+bool SafeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+         c == '-' || c == '.' || c == '/';
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(std::filesystem::path root) {
+  S().root = std::move(root);
+  S().cache.clear();
+}
+
+const std::filesystem::path& Resources::ContentRoot() { return S().root; }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  for (char c : path)
+    if (!SafeChar(c)) return false;
+  // No "." or ".." segment, no empty segment.
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view seg = path.substr(start, end - start);
+    if (seg.empty() || seg == "." || seg == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+Result<std::filesystem::path> Resources::FileOf(std::string_view path, std::string_view extension) {
+  if (!IsSafePath(path)) return Result<std::filesystem::path>::Failure("unsafe asset path \"" + std::string(path) + "\"");
+  return S().root / (std::string(path) + std::string(extension));
+}
+
+bool Resources::Exists(std::string_view path, std::string_view extension) {
+  auto file = FileOf(path, extension);
+  std::error_code ec;
+  return file && std::filesystem::is_regular_file(*file, ec);
+}
+
+Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_view path) {
+  using R = Result<std::shared_ptr<const nlohmann::json>>;
+  if (auto it = S().cache.find(std::string(path)); it != S().cache.end()) return it->second;
+  auto file = FileOf(path, ".json");
+  if (!file) return R::Failure(file.error());
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return R::Failure(file->string() + ": cannot open \"" + std::string(path) + "\"");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
+  if (doc->is_discarded()) {
+    // Parse again with exceptions on, only to get the position of the syntax error.
+    std::string where;
+    try {
+      (void)nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+      where = e.what();
+    }
+    return R::Failure(file->string() + ": not valid JSON (" + where + ")");
+  }
+  S().cache[std::string(path)] = doc;
+  return std::shared_ptr<const nlohmann::json>(doc);
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+}  // namespace engine
