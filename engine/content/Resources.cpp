@@ -71,7 +71,8 @@ Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_vi
     // Parse again with exceptions on, only to get the position of the syntax error.
     std::string where;
     try {
-      (void)nlohmann::json::parse(text.str());
+      const auto unused = nlohmann::json::parse(text.str());
+      (void)unused;
     } catch (const nlohmann::json::parse_error& e) {
       where = e.what();
     }
