@@ -118,8 +118,10 @@ bool SceneManager::LoadNow(std::string_view name) {
   const Builder* builder = nullptr;
   for (const auto& [n, b] : builders_)
     if (n == name) builder = &b;
+  lastError_.clear();
   if (!builder && !defaultBuilder_) {
-    Log::Error("no way to build scene \"" + std::string(name) + "\"");
+    lastError_ = "no way to build scene \"" + std::string(name) + "\"";
+    Log::Error(lastError_);
     return false;
   }
   // The old scene goes first, so the new one's Awake never meets the old objects.
@@ -130,7 +132,8 @@ bool SceneManager::LoadNow(std::string_view name) {
   std::string error;
   const bool ok = builder ? (*builder)(*active_, error) : defaultBuilder_(*active_, error);
   if (!ok) {
-    Log::Error("scene \"" + std::string(name) + "\" failed to load: " + error);
+    lastError_ = "scene \"" + std::string(name) + "\" failed to load: " + error;
+    Log::Error(lastError_);
     return false;
   }
   rt.NotifySceneLoaded(*active_);

@@ -88,6 +88,8 @@ class SceneManager {
   Scene* active() const { return active_.get(); }
   /// Where DontDestroyOnLoad objects live.
   Scene& persistent() { return persistent_; }
+  /// Why the last load failed ("" when it succeeded).
+  const std::string& lastError() const { return lastError_; }
   /// Both scenes, active first.
   std::vector<Scene*> LoadedScenes();
   /// The name of the scene being loaded at the end of this frame, if any.
@@ -107,6 +109,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   Scene persistent_{"DontDestroyOnLoad", -1};
   std::optional<std::string> pending_;
+  std::string lastError_;
   std::unique_ptr<AsyncOperation> async_;
 };
 
