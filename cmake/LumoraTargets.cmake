@@ -3,7 +3,9 @@ function(lumora_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
-    -Werror)
+    -Werror
+    # g++ 12 reports false -Wrestrict errors at -O2/-O3 on `"text" + std::string` (GCC bug 105329).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # Our own libraries are always linked whole: components register themselves with the type

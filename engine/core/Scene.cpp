@@ -8,6 +8,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() { Clear(); }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
