@@ -36,7 +36,19 @@ void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subs
   const auto order = subsystem->Order();
   auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), order,
                              [](SubsystemOrder o, const std::unique_ptr<Subsystem>& s) { return o < s->Order(); });
+  Subsystem* raw = subsystem.get();
   subsystems_.insert(at, std::move(subsystem));
+  // Made during a frame: it joins this frame's remaining phases at the end of the list, and
+  // takes its sorted place from the next frame on.
+  if (inFrame_) tickList_.push_back(raw);
+  tickListDirty_ = true;
+}
+
+void Runtime::RefreshTickList() {
+  if (!tickListDirty_) return;
+  tickList_.clear();
+  for (const auto& s : subsystems_) tickList_.push_back(s.get());
+  tickListDirty_ = false;
 }
 
 template <class F>
@@ -51,7 +63,9 @@ void Runtime::ForEachLiveComponent(F&& f) {
       for (size_t i = 1; i < comps.size(); ++i)
         if (comps[i]->live_) scratch_.push_back(comps[i].get());
     }
-  const std::vector<Component*> snapshot = std::move(scratch_);
+  // Moved out for the pass (a nested pass, e.g. from a focus change, gets its own buffer)
+  // and back afterwards, so steady frames do not allocate.
+  std::vector<Component*> snapshot = std::move(scratch_);
   for (Component* c : snapshot)
     if (c->live_ && !c->destroying_) f(*c);
   scratch_ = std::move(snapshot);
@@ -68,6 +82,8 @@ void Runtime::Frame(double unscaledDelta) {
   t.time += t.deltaTime;
   ++t.frameCount;
 
+  RefreshTickList();
+  inFrame_ = true;
   input_.BeginFrame();
   TickSubsystems(SubsystemOrder::INPUT, SubsystemOrder::ROUTINES);
   RunFixedSteps();
@@ -77,6 +93,7 @@ void Runtime::Frame(double unscaledDelta) {
   TickSubsystems(SubsystemOrder::LATE, static_cast<SubsystemOrder>(1 << 30));
   FlushDestroyQueue();
   scenes_.ApplyPendingLoad();
+  inFrame_ = false;
   current_ = saved;
 }
 
@@ -90,11 +107,9 @@ void Runtime::RunFrames(int frames, double frameSeconds) {
 }
 
 void Runtime::TickSubsystems(SubsystemOrder from, SubsystemOrder to) {
-  // By index: a tick may add another subsystem.
-  for (size_t i = 0; i < subsystems_.size(); ++i) {
-    Subsystem* s = subsystems_[i].get();
-    if (s->Order() >= from && s->Order() < to) s->Tick();
-  }
+  // By index: a tick may make a subsystem, which is appended.
+  for (size_t i = 0; i < tickList_.size(); ++i)
+    if (Subsystem* s = tickList_[i]; s->Order() >= from && s->Order() < to) s->Tick();
 }
 
 void Runtime::RunFixedSteps() {
@@ -116,7 +131,7 @@ void Runtime::RunFixedSteps() {
     ForEachLiveComponent([](Component& c) {
       if (c.started_) c.FixedUpdate();
     });
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(dt);
+    for (size_t i = 0; i < tickList_.size(); ++i) tickList_[i]->FixedStep(dt);
     t.inFixedStep = false;
   }
 }
@@ -148,11 +163,11 @@ void Runtime::SetApplicationFocus(bool focus) {
 }
 
 void Runtime::NotifyDisabled(Component& c) {
-  for (auto& s : subsystems_) s->OnComponentDisabled(c);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnComponentDisabled(c);
 }
 
 void Runtime::NotifyDestroyed(Component& c) {
-  for (auto& s : subsystems_) s->OnComponentDestroyed(c);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnComponentDestroyed(c);
 }
 
 void Runtime::NotifySceneLoaded(Scene& scene) {
@@ -173,13 +188,19 @@ void Runtime::QueueDestroy(Component* component, float delay) {
 }
 
 void Runtime::FlushDestroyQueue() {
-  // Entries due now; OnDestroy handlers may queue more, which wait for the next frame.
-  std::vector<PendingDestroy> due;
-  auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                     [&](const PendingDestroy& p) { return p.atTime > time_.time + 1e-9; });
-  due.assign(split, destroyQueue_.end());
-  destroyQueue_.erase(split, destroyQueue_.end());
-  for (const PendingDestroy& p : due) {
+  if (destroyQueue_.empty()) return;
+  // Entries due now move to due_ (in order); OnDestroy handlers may queue more, which wait
+  // for the next frame. Both buffers are reused, so this does not allocate once warm.
+  due_.clear();
+  size_t kept = 0;
+  for (const PendingDestroy& p : destroyQueue_) {
+    if (p.atTime > time_.time + 1e-9)
+      destroyQueue_[kept++] = p;
+    else
+      due_.push_back(p);
+  }
+  destroyQueue_.resize(kept);
+  for (const PendingDestroy& p : due_) {
     Object* o = Object::Resolve(p.id);
     if (!o) continue;
     if (!p.isComponent) {

@@ -125,6 +125,7 @@ class Runtime {
   void RunUpdate();
   void RunLateUpdate();
   void TickSubsystems(SubsystemOrder from, SubsystemOrder to);
+  void RefreshTickList();
   template <class F>
   void ForEachLiveComponent(F&& f);
 
@@ -147,7 +148,11 @@ class Runtime {
   double fixedAccumulator_ = 0.0;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;  // sorted by Order()
   std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+  std::vector<Subsystem*> tickList_;  // subsystems_ as of the start of the frame
+  bool tickListDirty_ = false;
+  bool inFrame_ = false;
   std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> due_;
   std::vector<Component*> scratch_;
 };
 
