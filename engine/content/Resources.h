@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class Resources {
  public:
   /// The folder that holds the content (set by the app from --content-dir; tests set it too).
@@ -34,6 +36,10 @@ class Resources {
   static Result<std::shared_ptr<const nlohmann::json>> LoadJson(std::string_view path);
   /// Forgets every cached document (content reloaded by tools).
   static void ClearCache();
+
+  /// The template object of a prefab ("Prefabs/FxBlood"), built once and kept inactive in
+  /// DontDestroyOnLoad (PrefabTemplates.h); copy it with Instantiate().
+  static Result<GameObject*> LoadPrefab(std::string_view path);
 };
 
 }  // namespace engine

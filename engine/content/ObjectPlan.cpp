@@ -1,0 +1,689 @@
+#include "engine/content/ObjectPlan.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/content/Reflect.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
+
+namespace engine {
+
+ObjectPlan::ObjectPlan() = default;
+ObjectPlan::~ObjectPlan() = default;
+ObjectPlan::ObjectPlan(ObjectPlan&&) noexcept = default;
+ObjectPlan& ObjectPlan::operator=(ObjectPlan&&) noexcept = default;
+
+std::string AssetFileName(std::string_view path) {
+  auto file = Resources::FileOf(path, ".json");
+  return file ? file->string() : std::string(path);
+}
+
+namespace {
+
+// A runaway nesting of prefabs stops here instead of eating the memory.
+constexpr size_t kMaxObjects = 200000;
+constexpr size_t kMaxPrefabDepth = 32;
+
+const std::vector<std::string_view> kObjectKeys = {"name",      "id",         "tag",      "layer",  "active",
+                                                   "transform", "components", "children", "prefab", "overrides"};
+const std::vector<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
+const std::vector<std::string_view> kOverrideKeys = {"active", "tag", "layer", "transform", "components"};
+
+bool Contains(const std::vector<std::string_view>& keys, std::string_view key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+const Json* Member(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// One file's namespace for references: paths start at its roots, ids are its own.
+struct FileScope {
+  std::string file;
+  std::vector<PlannedObject*> roots;
+  std::unordered_map<std::string, PlannedObject*> ids;
+  size_t firstPending = 0;
+};
+
+// A path or id reference that waits for its file to be complete.
+struct PendingReference {
+  size_t reference;  // index into plan.references
+  FileScope* scope;
+  PlannedObject* holder;  // the object whose component holds the field
+  bool byId;
+};
+
+class Planner {
+ public:
+  Planner(ObjectPlan& plan, LoadErrors& errors) : plan_(plan), errors_(errors) {}
+
+  void PlanTop(const Json& document, std::string topAsset) {
+    if (!topAsset.empty()) prefabStack_.push_back(std::move(topAsset));
+    FileScope& scope = NewScope(plan_.file);
+    cursor_ = {&scope.file, {}};
+    plan_.roots = PlanFile(document, scope);
+    auto& refs = plan_.references;
+    refs.erase(std::remove_if(refs.begin(), refs.end(), [](const PlannedReference& r) { return !r.assign; }), refs.end());
+  }
+
+  // ---- errors and the field path -----------------------------------------------------
+
+  std::string Where() const { return cursor_.path.empty() ? *cursor_.file : *cursor_.file + ": " + cursor_.path; }
+
+  void ErrorAtWhere(std::string_view where, std::string_view message) {
+    ++errorEvents_;
+    errors_.Add(where, message);
+  }
+  void Error(std::string_view message) { ErrorAtWhere(Where(), message); }
+  void ErrorAt(std::string_view segment, std::string_view message) {
+    const size_t mark = Push(segment);
+    Error(message);
+    Pop(mark);
+  }
+
+  // Appends ".segment" (or "[i]" without the dot) and returns the length to go back to.
+  size_t Push(std::string_view segment) {
+    const size_t mark = cursor_.path.size();
+    if (!cursor_.path.empty() && segment.front() != '[' && segment.front() != '(') cursor_.path += '.';
+    cursor_.path += segment;
+    return mark;
+  }
+  size_t PushIndex(std::string_view name, size_t index) {
+    return Push(std::string(name) + '[' + std::to_string(index) + ']');
+  }
+  void Pop(size_t mark) { cursor_.path.resize(mark); }
+  void Annotate(std::string_view label) {
+    if (!cursor_.path.empty() && !label.empty()) cursor_.path.append("(").append(label).append(")");
+  }
+
+  // ---- references ----------------------------------------------------------------------
+
+  void Defer(const Json& value, std::function<bool(Object*)> assign, std::string expected, std::string where,
+             const Component& owner, std::string_view field, PlannedObject* holder, FileScope& scope) {
+    PlannedReference ref;
+    ref.assign = std::move(assign);
+    ref.expected = std::move(expected);
+    ref.owner = &owner;
+    ref.field = std::string(field);
+    bool byId = false;
+    if (value.is_string()) {
+      ref.text = value.get<std::string>();
+      if (ref.text.empty()) return ErrorAtWhere(where, "an empty reference (write null for none)");
+    } else if (const Json* id = value.is_object() && value.size() == 1 ? Member(value, "id") : nullptr) {
+      if (!id->is_string()) return ErrorAtWhere(where, std::string("expected an id string, found ") + JsonTypeName(*id));
+      ref.text = id->get<std::string>();
+      byId = true;
+    } else if (const Json* asset = value.is_object() && value.size() == 1 ? Member(value, "asset") : nullptr) {
+      if (!asset->is_string())
+        return ErrorAtWhere(where, std::string("expected a prefab path, found ") + JsonTypeName(*asset));
+      ref.text = asset->get<std::string>();
+      if (!Resources::IsSafePath(ref.text)) return ErrorAtWhere(where, "unsafe asset path \"" + ref.text + "\"");
+      ref.kind = PlannedReference::Kind::ASSET;
+    } else {
+      return ErrorAtWhere(where, std::string("expected a reference (\"Path/To/Object\", {\"id\": ...} or "
+                                             "{\"asset\": \"Prefabs/...\"}), found ") +
+                                     JsonTypeName(value));
+    }
+    ref.where = std::move(where);
+    plan_.references.push_back(std::move(ref));
+    if (plan_.references.back().kind == PlannedReference::Kind::OBJECT)
+      pending_.push_back({plan_.references.size() - 1, &scope, holder, byId});
+  }
+
+  // An override replaces what the prefab wrote into the same field, references included.
+  // Only the instance's own references can belong to its components: the scan starts where
+  // its prefab began.
+  void DropReferences(const Component& owner, std::string_view field) {
+    auto& refs = plan_.references;
+    for (size_t i = overrideScanFrom_; i < refs.size(); ++i)
+      if (refs[i].owner == &owner && refs[i].field == field) refs[i].assign = nullptr;
+  }
+
+ private:
+  struct Cursor {
+    const std::string* file = nullptr;
+    std::string path;
+  };
+
+  FileScope& NewScope(std::string file) {
+    FileScope& scope = scopes_.emplace_back();
+    scope.file = std::move(file);
+    scope.firstPending = pending_.size();
+    return scope;
+  }
+
+  std::vector<std::unique_ptr<PlannedObject>> PlanFile(const Json& document, FileScope& scope);
+  std::unique_ptr<PlannedObject> PlanObject(const Json& j, FileScope& scope, PlannedObject* parent);
+  std::unique_ptr<PlannedObject> ExpandPrefab(const Json& value);
+  void ReadComponents(PlannedObject& node, const Json& list, FileScope& scope);
+  void ReadField(Component& component, const TypeInfo& type, const std::string& key, const Json& value,
+                 PlannedObject& holder, FileScope& scope, bool isOverride = false);
+  void ReadTransform(PlannedObject& node, const Json& j);
+  bool ReadLayer(const Json& j, int& layer);
+  void ApplyOverrides(PlannedObject& root, const Json& overrides, FileScope& scope, const std::string& prefab);
+  void ResolveScope(FileScope& scope);
+  PlannedObject* ResolvePath(FileScope& scope, PlannedObject* holder, std::string_view path, std::string& problem);
+
+  ObjectPlan& plan_;
+  LoadErrors& errors_;
+  size_t errorEvents_ = 0;  // counts repeats too, unlike errors_
+  Cursor cursor_;
+  std::deque<FileScope> scopes_;
+  std::vector<PendingReference> pending_;
+  std::vector<std::string> prefabStack_;
+  size_t overrideScanFrom_ = 0;
+  bool tooManyObjects_ = false;
+};
+
+// Reads a field of a component; errors name the field, references remember it.
+class FieldContext final : public ReadContext {
+ public:
+  FieldContext(Planner& planner, const Component& owner, std::string_view field, const Json& value,
+               PlannedObject& holder, FileScope& scope)
+      : planner_(planner), owner_(owner), field_(field), value_(value), holder_(holder), scope_(scope) {}
+
+  void Error(std::string message) override {
+    // Element readers prefix "[i]: "; fold that into the path.
+    std::string where = planner_.Where();
+    std::string_view m = message;
+    while (!m.empty() && m.front() == '[') {
+      const size_t close = m.find("]: ");
+      if (close == std::string_view::npos) break;
+      where.append(m.substr(0, close + 1));
+      m.remove_prefix(close + 3);
+    }
+    planner_.ErrorAtWhere(where, m);
+  }
+
+  void DeferReference(const Json& value, std::function<bool(Object*)> assign, std::string expected) override {
+    std::string where = planner_.Where();
+    if (value_.is_array() && &value != &value_)
+      for (size_t i = 0; i < value_.size(); ++i)
+        if (&value_[i] == &value) where += '[' + std::to_string(i) + ']';
+    planner_.Defer(value, std::move(assign), std::move(expected), std::move(where), owner_, field_, &holder_, scope_);
+  }
+
+ private:
+  Planner& planner_;
+  const Component& owner_;
+  std::string_view field_;
+  const Json& value_;
+  PlannedObject& holder_;
+  FileScope& scope_;
+};
+
+// For values that are not component fields (transform vectors): errors only.
+class PlainContext final : public ReadContext {
+ public:
+  explicit PlainContext(Planner& planner) : planner_(planner) {}
+  void Error(std::string message) override { planner_.Error(message); }
+  void DeferReference(const Json&, std::function<bool(Object*)>, std::string) override {
+    planner_.Error("a reference is not allowed here");
+  }
+
+ private:
+  Planner& planner_;
+};
+
+std::vector<std::unique_ptr<PlannedObject>> Planner::PlanFile(const Json& document, FileScope& scope) {
+  std::vector<std::unique_ptr<PlannedObject>> roots;
+  if (!document.is_object()) {
+    Error(std::string("expected {\"objects\": [...]} or one object, found ") + JsonTypeName(document));
+  } else if (const Json* objects = Member(document, "objects")) {
+    for (const auto& [key, value] : document.items())
+      if (key != "objects") ErrorAt(key, "unknown top-level key \"" + key + "\" (a scene file holds only \"objects\")");
+    if (!objects->is_array()) {
+      ErrorAt("objects", std::string("expected an array of objects, found ") + JsonTypeName(*objects));
+    } else {
+      for (size_t i = 0; i < objects->size(); ++i) {
+        const size_t mark = PushIndex("objects", i);
+        if (auto node = PlanObject((*objects)[i], scope, nullptr)) roots.push_back(std::move(node));
+        Pop(mark);
+      }
+    }
+  } else if (auto node = PlanObject(document, scope, nullptr)) {
+    roots.push_back(std::move(node));
+  }
+  for (auto& r : roots) scope.roots.push_back(r.get());
+  ResolveScope(scope);
+  return roots;
+}
+
+std::unique_ptr<PlannedObject> Planner::PlanObject(const Json& j, FileScope& scope, PlannedObject* parent) {
+  if (!j.is_object()) {
+    Error(std::string("expected an object, found ") + JsonTypeName(j));
+    return nullptr;
+  }
+  if (++plan_.objectCount > kMaxObjects) {
+    if (!tooManyObjects_) Error("more than " + std::to_string(kMaxObjects) + " objects (prefabs nested too much?)");
+    tooManyObjects_ = true;
+    return nullptr;
+  }
+  const Json* name = Member(j, "name");
+  if (name && name->is_string()) Annotate(name->get_ref<const std::string&>());
+  for (const auto& [key, value] : j.items())
+    if (!Contains(kObjectKeys, key)) ErrorAt(key, "unknown key \"" + key + "\"" + SuggestName(key, kObjectKeys));
+
+  std::unique_ptr<PlannedObject> node;
+  const Json* prefab = Member(j, "prefab");
+  bool expanded = false;
+  const size_t referencesBefore = plan_.references.size();
+  if (prefab) {
+    const size_t mark = Push("prefab");
+    node = ExpandPrefab(*prefab);
+    Pop(mark);
+    expanded = node != nullptr;
+    if (expanded && !name) Annotate(node->name);
+  }
+  // A failed prefab still gets a stand-in, so the instance's own fields are checked too.
+  if (!node) node = std::make_unique<PlannedObject>();
+  node->parent = parent;
+
+  if (name) {
+    if (name->is_string())
+      node->name = name->get<std::string>();
+    else
+      ErrorAt("name", std::string("expected a string, found ") + JsonTypeName(*name));
+  } else if (!prefab) {
+    Error("missing \"name\"");
+  }
+  if (const Json* tag = Member(j, "tag")) {
+    if (tag->is_string())
+      node->tag = tag->get<std::string>();
+    else
+      ErrorAt("tag", std::string("expected a string, found ") + JsonTypeName(*tag));
+  }
+  if (const Json* layer = Member(j, "layer")) {
+    const size_t mark = Push("layer");
+    ReadLayer(*layer, node->layer);
+    Pop(mark);
+  }
+  if (const Json* active = Member(j, "active")) {
+    if (active->is_boolean())
+      node->active = active->get<bool>();
+    else
+      ErrorAt("active", std::string("expected true or false, found ") + JsonTypeName(*active));
+  }
+  if (const Json* transform = Member(j, "transform")) {
+    const size_t mark = Push("transform");
+    ReadTransform(*node, *transform);
+    Pop(mark);
+  }
+  if (const Json* overrides = Member(j, "overrides")) {
+    const size_t mark = Push("overrides");
+    if (!prefab)
+      Error("only a prefab instance (an object with \"prefab\") has overrides");
+    else if (expanded) {
+      const size_t outerScan = std::exchange(overrideScanFrom_, referencesBefore);
+      ApplyOverrides(*node, *overrides, scope, prefab->get<std::string>());
+      overrideScanFrom_ = outerScan;
+    }
+    Pop(mark);
+  }
+  if (const Json* components = Member(j, "components")) {
+    const size_t mark = Push("components");
+    ReadComponents(*node, *components, scope);
+    Pop(mark);
+  }
+  if (const Json* children = Member(j, "children")) {
+    if (!children->is_array()) {
+      ErrorAt("children", std::string("expected an array of objects, found ") + JsonTypeName(*children));
+    } else {
+      for (size_t i = 0; i < children->size(); ++i) {
+        const size_t mark = PushIndex("children", i);
+        if (auto child = PlanObject((*children)[i], scope, node.get())) node->children.push_back(std::move(child));
+        Pop(mark);
+      }
+    }
+  }
+  if (const Json* id = Member(j, "id")) {
+    if (!id->is_string() || id->get_ref<const std::string&>().empty())
+      ErrorAt("id", std::string("expected a non-empty string, found ") + JsonTypeName(*id));
+    else if (!scope.ids.emplace(id->get<std::string>(), node.get()).second)
+      ErrorAt("id", "id \"" + id->get<std::string>() + "\" is used twice in this file");
+  }
+  return node;
+}
+
+std::unique_ptr<PlannedObject> Planner::ExpandPrefab(const Json& value) {
+  if (!value.is_string()) {
+    Error(std::string("expected a prefab path, found ") + JsonTypeName(value));
+    return nullptr;
+  }
+  const std::string path = value.get<std::string>();
+  if (!Resources::IsSafePath(path)) {
+    Error("unsafe asset path \"" + path + "\"");
+    return nullptr;
+  }
+  if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end()) {
+    std::string chain;
+    for (const std::string& p : prefabStack_) chain += p + " -> ";
+    Error("prefab \"" + path + "\" includes itself (" + chain + path + ")");
+    return nullptr;
+  }
+  if (prefabStack_.size() >= kMaxPrefabDepth) {
+    Error("prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " deep");
+    return nullptr;
+  }
+  auto document = Resources::LoadJson(path);
+  if (!document) {
+    Error(document.error());
+    return nullptr;
+  }
+  const std::shared_ptr<const Json> keep = *document;  // ClearCache must not pull it away mid-read
+
+  prefabStack_.push_back(path);
+  FileScope& scope = NewScope(AssetFileName(path));
+  Cursor outer = std::exchange(cursor_, Cursor{&scope.file, {}});
+  const size_t errorsBefore = errorEvents_;
+  auto roots = PlanFile(*keep, scope);
+  cursor_ = std::move(outer);
+  prefabStack_.pop_back();
+
+  if (errorEvents_ != errorsBefore) return nullptr;
+  if (roots.size() != 1) {
+    Error("\"" + path + "\" holds " + std::to_string(roots.size()) + " objects; a prefab is one object");
+    return nullptr;
+  }
+  return std::move(roots.front());
+}
+
+void Planner::ReadComponents(PlannedObject& node, const Json& list, FileScope& scope) {
+  if (!list.is_array()) {
+    Error(std::string("expected an array of components, found ") + JsonTypeName(list));
+    return;
+  }
+  const TypeRegistry& registry = TypeRegistry::Instance();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const size_t mark = Push('[' + std::to_string(i) + ']');
+    const Json& c = list[i];
+    const Json* type = c.is_object() ? Member(c, "type") : nullptr;
+    const TypeInfo* info = nullptr;
+    if (!c.is_object()) {
+      Error(std::string("expected a component object, found ") + JsonTypeName(c));
+    } else if (!type) {
+      Error("missing \"type\"");
+    } else if (!type->is_string()) {
+      ErrorAt("type", std::string("expected a component type name, found ") + JsonTypeName(*type));
+    } else if (!(info = registry.Find(type->get_ref<const std::string&>()))) {
+      std::vector<std::string_view> known;
+      const auto all = registry.All();
+      for (const TypeInfo* t : all) known.push_back(t->name);
+      const std::string& typeName = type->get_ref<const std::string&>();
+      ErrorAt("type", "unknown component type \"" + typeName + "\"" + SuggestName(typeName, known));
+    } else if (!info->create) {
+      ErrorAt("type", info->name + " cannot be placed in a file (it is an abstract type)");
+      info = nullptr;
+    }
+    if (!info) {
+      Pop(mark);
+      continue;
+    }
+    Annotate(info->name);
+    std::unique_ptr<Component> component = info->create();
+    for (const auto& [key, value] : c.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (value.is_boolean())
+          component->SetEnabled(value.get<bool>());
+        else
+          ErrorAt(key, std::string("expected true or false, found ") + JsonTypeName(value));
+        continue;
+      }
+      ReadField(*component, *info, key, value, node, scope);
+    }
+    node.components.push_back(std::move(component));
+    node.types.push_back(info);
+    Pop(mark);
+  }
+}
+
+void Planner::ReadField(Component& component, const TypeInfo& type, const std::string& key, const Json& value,
+                        PlannedObject& holder, FileScope& scope, bool isOverride) {
+  const size_t mark = Push(key);
+  if (const FieldInfo* field = type.FindField(key)) {
+    if (isOverride) DropReferences(component, key);
+    FieldContext context(*this, component, key, value, holder, scope);
+    field->read(component, value, context);
+  } else {
+    std::vector<std::string_view> known = {"enabled"};
+    for (const TypeInfo* t = &type; t; t = t->Base())
+      for (const FieldInfo& f : t->fields) known.push_back(f.name);
+    Error("unknown field \"" + key + "\" of " + type.name + SuggestName(key, known));
+  }
+  Pop(mark);
+}
+
+void Planner::ReadTransform(PlannedObject& node, const Json& j) {
+  if (!j.is_object()) {
+    Error(std::string("expected {\"position\", \"rotation\", \"scale\"}, found ") + JsonTypeName(j));
+    return;
+  }
+  PlainContext context(*this);
+  for (const auto& [key, value] : j.items()) {
+    const size_t mark = Push(key);
+    if (key == "position") {
+      ReadFloats(&node.position[0], 3, value, context);
+    } else if (key == "rotation") {
+      glm::vec3 degrees{0.0f};
+      if (ReadFloats(&degrees[0], 3, value, context)) node.rotation = EulerToQuat(degrees);
+    } else if (key == "scale") {
+      ReadFloats(&node.scale[0], 3, value, context);
+    } else {
+      Error("unknown key \"" + key + "\"" + SuggestName(key, kTransformKeys));
+    }
+    Pop(mark);
+  }
+}
+
+bool Planner::ReadLayer(const Json& j, int& layer) {
+  if (j.is_number_integer()) {
+    const long long n = j.get<long long>();
+    if (n < 0 || n > 31) {
+      Error("layer " + std::to_string(n) + " is outside 0..31");
+      return false;
+    }
+    layer = static_cast<int>(n);
+    return true;
+  }
+  if (j.is_string()) {
+    const int n = SceneLoader::ResolveLayer(j.get_ref<const std::string&>());
+    if (n < 0 || n > 31) {
+      Error("unknown layer \"" + j.get<std::string>() + "\"");
+      return false;
+    }
+    layer = n;
+    return true;
+  }
+  Error(std::string("expected a layer name or number, found ") + JsonTypeName(j));
+  return false;
+}
+
+PlannedObject* FindChild(PlannedObject& from, std::string_view path) {
+  PlannedObject* current = &from;
+  while (current && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    PlannedObject* next = nullptr;
+    for (auto& c : current->children)
+      if (c->name == part) {
+        next = c.get();
+        break;
+      }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return current;
+}
+
+void Planner::ApplyOverrides(PlannedObject& root, const Json& overrides, FileScope& scope, const std::string& prefab) {
+  if (!overrides.is_object()) {
+    Error(std::string("expected {\"child/path\": {...}}, found ") + JsonTypeName(overrides));
+    return;
+  }
+  const TypeRegistry& registry = TypeRegistry::Instance();
+  for (const auto& [path, patch] : overrides.items()) {
+    const size_t mark = Push("[\"" + path + "\"]");
+    PlannedObject* target = path.empty() ? &root : FindChild(root, path);
+    if (!target) {
+      Error("prefab \"" + prefab + "\" has no object \"" + path + "\"");
+    } else if (!patch.is_object()) {
+      Error(std::string("expected an object, found ") + JsonTypeName(patch));
+    } else {
+      for (const auto& [key, value] : patch.items()) {
+        const size_t keyMark = Push(key);
+        if (key == "active") {
+          if (value.is_boolean())
+            target->active = value.get<bool>();
+          else
+            Error(std::string("expected true or false, found ") + JsonTypeName(value));
+        } else if (key == "tag") {
+          if (value.is_string())
+            target->tag = value.get<std::string>();
+          else
+            Error(std::string("expected a string, found ") + JsonTypeName(value));
+        } else if (key == "layer") {
+          ReadLayer(value, target->layer);
+        } else if (key == "transform") {
+          ReadTransform(*target, value);
+        } else if (key == "components") {
+          if (!value.is_object()) {
+            Error(std::string("expected {\"TypeName\": {\"field\": value}}, found ") + JsonTypeName(value));
+          } else {
+            for (const auto& [typeName, fields] : value.items()) {
+              const size_t typeMark = Push(typeName);
+              const TypeInfo* wanted = registry.Find(typeName);
+              size_t index = target->types.size();
+              for (size_t i = 0; wanted && i < target->types.size(); ++i)
+                if (target->types[i]->IsA(*wanted)) {
+                  index = i;
+                  break;
+                }
+              if (!wanted) {
+                Error("unknown component type \"" + typeName + "\"");
+              } else if (index == target->types.size()) {
+                Error("\"" + (path.empty() ? target->name : path) + "\" in prefab \"" + prefab + "\" has no " +
+                      typeName);
+              } else if (!fields.is_object()) {
+                Error(std::string("expected {\"field\": value}, found ") + JsonTypeName(fields));
+              } else {
+                Component& component = *target->components[index];
+                for (const auto& [field, fieldValue] : fields.items()) {
+                  if (field != "enabled") {
+                    ReadField(component, *target->types[index], field, fieldValue, *target, scope, true);
+                  } else if (fieldValue.is_boolean()) {
+                    component.SetEnabled(fieldValue.get<bool>());
+                  } else {
+                    ErrorAt(field, std::string("expected true or false, found ") + JsonTypeName(fieldValue));
+                  }
+                }
+              }
+              Pop(typeMark);
+            }
+          }
+        } else {
+          Error("unknown key \"" + key + "\"" + SuggestName(key, kOverrideKeys));
+        }
+        Pop(keyMark);
+      }
+    }
+    Pop(mark);
+  }
+}
+
+void Planner::ResolveScope(FileScope& scope) {
+  for (size_t i = scope.firstPending; i < pending_.size(); ++i) {
+    const PendingReference& p = pending_[i];
+    PlannedReference& ref = plan_.references[p.reference];
+    if (!ref.assign) continue;  // replaced by an override
+    std::string problem;
+    PlannedObject* target = nullptr;
+    if (p.byId) {
+      auto it = scope.ids.find(ref.text);
+      if (it != scope.ids.end()) target = it->second;
+      else problem = "no object with id \"" + ref.text + "\" in this file";
+    } else {
+      target = ResolvePath(scope, p.holder, ref.text, problem);
+    }
+    if (target)
+      ref.target = target;
+    else
+      ErrorAtWhere(ref.where, problem);
+  }
+  pending_.resize(scope.firstPending);
+}
+
+PlannedObject* Planner::ResolvePath(FileScope& scope, PlannedObject* holder, std::string_view path,
+                                    std::string& problem) {
+  const bool relative = path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
+  PlannedObject* current = relative ? holder : nullptr;
+  std::string walked;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    PlannedObject* next = nullptr;
+    if (relative && part == ".") {
+      next = current;
+    } else if (relative && part == "..") {
+      next = current->parent;
+      if (!next) {
+        problem = "\"" + walked + (walked.empty() ? "" : "/") + "..\" goes above the top of this file";
+        return nullptr;
+      }
+    } else if (!current) {
+      for (PlannedObject* r : scope.roots)
+        if (r->name == part) {
+          next = r;
+          break;
+        }
+      if (!next) {
+        problem = "no object named \"" + std::string(part) + "\" at the top of this file";
+        return nullptr;
+      }
+    } else {
+      for (auto& c : current->children)
+        if (c->name == part) {
+          next = c.get();
+          break;
+        }
+      if (!next) {
+        problem = "\"" + current->name + "\" has no child \"" + std::string(part) + "\"";
+        return nullptr;
+      }
+    }
+    walked += (walked.empty() ? "" : "/") + std::string(part);
+    current = next;
+  }
+  if (!current) problem = "an empty path";
+  return current;
+}
+
+}  // namespace
+
+ObjectPlan PlanAsset(std::string_view path, LoadErrors& errors) {
+  ObjectPlan plan;
+  plan.file = AssetFileName(path);
+  auto document = Resources::LoadJson(path);
+  if (!document) {
+    // Resources names the file (and the line of a syntax error); an unsafe path names itself.
+    errors.AddLine(document.error());
+    return plan;
+  }
+  const std::shared_ptr<const Json> keep = *document;
+  Planner(plan, errors).PlanTop(*keep, std::string(path));
+  return plan;
+}
+
+ObjectPlan PlanDocument(const Json& document, std::string file, LoadErrors& errors) {
+  ObjectPlan plan;
+  plan.file = std::move(file);
+  Planner(plan, errors).PlanTop(document, {});
+  return plan;
+}
+
+}  // namespace engine
