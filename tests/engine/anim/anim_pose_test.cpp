@@ -1,0 +1,244 @@
+// Poses and clip events: interpolation, rotations, the bind pose, Rebind, and events firing
+// once per pass and in order, also when their handlers change the animator under them.
+#include <glm/gtc/constants.hpp>
+
+#include "tests/engine/anim/AnimWorld.h"
+
+using namespace engine;
+using namespace anim_test;
+
+namespace {
+
+class AnimatorPoses : public AnimWorld {};
+class AnimatorEvents : public AnimWorld {};
+
+TEST_F(AnimatorPoses, StepTracksHoldEachKeyAndLinearTracksMixNeighbours) {
+  struct Case {
+    const char* interpolation;
+    float normalizedTime;
+    float expectedX;
+  };
+  const Case cases[] = {
+      {"LINEAR", 0.25f, 0.5f}, {"LINEAR", 0.75f, 1.5f}, {"LINEAR", 1.0f, 2.0f},
+      {"STEP", 0.25f, 0.0f},   {"STEP", 0.75f, 1.0f},   {"STEP", 1.0f, 2.0f},
+  };
+  for (const char* interpolation : {"LINEAR", "STEP"}) {
+    const auto controller = Controller(std::string("Anim/") + interpolation, std::string(R"({
+      "clips": {"Move": {"length": 1, "tracks": [{"path": "Body", "interpolation": ")") + interpolation + R"(",
+                 "position": [[0, 0, 1, 0], [0.5, 1, 1, 0], [1, 2, 1, 0]]}]}},
+      "states": [{"name": "Move", "clip": "Move"}]
+    })");
+    Rig rig = MakeRig(controller);
+    for (const Case& c : cases) {
+      if (std::string(c.interpolation) != interpolation) continue;
+      SCOPED_TRACE(std::string(interpolation) + " at " + std::to_string(c.normalizedTime));
+      rig.animator->Play("Move", 0, c.normalizedTime);
+      Step();
+      EXPECT_NEAR(rig.body->localPosition().x, c.expectedX, 1e-4f);
+    }
+  }
+}
+
+TEST_F(AnimatorPoses, RotationKeysSlerpTheShortWayRound) {
+  struct Case {
+    glm::vec3 from, to;  // Euler degrees
+    float halfWayYaw;    // degrees, or -1 when the case checks only the arc
+  };
+  const Case cases[] = {
+      {{90, 0, 0}, {0, 90, 0}, -1.0f},  // two axes: mixing Euler components would leave the arc
+      {{0, 0, 0}, {0, 350, 0}, 355.0f},  // the short way is 10 degrees back, not 350 forward
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from " + Vec(c.from) + " to " + Vec(c.to));
+    const auto key = [](float time, const glm::vec3& e) {
+      return "[" + std::to_string(time) + ", " + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " +
+             std::to_string(e.z) + "]";
+    };
+    Rig rig = MakeRig(Controller("Anim/Turn" + std::to_string(n++), R"({
+      "clips": {"Turn": {"length": 1, "tracks": [{"path": "Body/ArmL", "rotation": [)" + key(0, c.from) + ", " +
+                                                     key(1, c.to) + R"(]}]}},
+      "states": [{"name": "Turn", "clip": "Turn"}]
+    })"));
+    const glm::quat a = EulerToQuat(c.from), b = EulerToQuat(c.to);
+    const auto arc = [](const glm::quat& p, const glm::quat& q) {
+      const float angle = glm::angle(glm::normalize(glm::inverse(p) * q));
+      return std::min(angle, glm::two_pi<float>() - angle);
+    };
+    // Constant speed along the shortest arc: a quarter of the way in time is a quarter of the angle.
+    rig.animator->Play("Turn", 0, 0.25f);
+    Step();
+    EXPECT_NEAR(arc(a, rig.arm->localRotation()), 0.25f * arc(a, b), 1e-3f);
+    EXPECT_NEAR(arc(rig.arm->localRotation(), b), 0.75f * arc(a, b), 1e-3f);
+    rig.animator->Play("Turn", 0, 0.5f);
+    Step();
+    const glm::quat shown = rig.arm->localRotation();
+    EXPECT_TRUE(Near(shown, glm::slerp(a, b, 0.5f)));
+    if (c.halfWayYaw >= 0.0f) {
+      EXPECT_NEAR(QuatToEuler(shown).y, c.halfWayYaw, 1e-2f);
+    }
+  }
+}
+
+TEST_F(AnimatorPoses, BonesAStateLeavesAloneReturnToTheirBindPose) {
+  Rig rig = MakeRig(Controller("Anim/Hero", R"({
+    "clips": {
+      "Raise": {"length": 1, "tracks": [{"path": "Body/ArmL", "rotation": [[0, 0, 0, 90]]}]},
+      "Bob": {"length": 1, "tracks": [{"path": "Body", "position": [[0, 0, 2, 0]]}]}
+    },
+    "states": [{"name": "Raise", "clip": "Raise"}, {"name": "Bob", "clip": "Bob"}]
+  })"));
+  rig.hero->transform()->SetLocalPosition({3, 0, 0});  // game code moves the root; no clip keys it
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 90})));
+  EXPECT_TRUE(Near(rig.body->localPosition(), {0, 1, 0}));
+  rig.animator->Play("Bob");
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(Near(rig.body->localPosition(), {0, 2, 0}));
+  EXPECT_TRUE(Near(rig.hero->transform()->localPosition(), {3, 0, 0}));
+}
+
+TEST_F(AnimatorPoses, RebindRestoresTheBindPoseAndTheDefaults) {
+  LogCapture log;
+  Rig rig = MakeRig(Controller("Anim/Hero", R"({
+    "parameters": [{"name": "Speed", "type": "FLOAT", "default": 0.5}],
+    "clips": {
+      "Idle": {"length": 1, "loop": true, "tracks": [{"path": "Body", "position": [[0, 0, 2, 0]]},
+                                                     {"path": "Body/ArmL", "rotation": [[0, 0, 0, 90]]},
+                                                     {"path": "Body/Late", "scale": [[0, 2, 2, 2]]}]},
+      "Other": {"length": 1, "tracks": [{"path": "Body", "position": [[0, 5, 5, 5]]}]}
+    },
+    "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Other", "clip": "Other"}]
+  })"));
+  Step(2);
+  EXPECT_EQ(log.Count("no bone \"Body/Late\""), 1);
+  EXPECT_TRUE(Near(rig.body->localPosition(), {0, 2, 0}));
+  rig.animator->SetFloat("Speed", 3.0f);
+  rig.animator->Play("Other");
+  Step();
+
+  auto* late = GameObject::Create("Late");  // a part added after the first bind
+  late->transform()->SetParent(rig.body, false);
+  rig.animator->Rebind();
+  EXPECT_TRUE(Near(rig.body->localPosition(), {0, 1, 0})) << "bind pose, at once";
+  EXPECT_TRUE(Near(rig.arm->localRotation(), glm::quat(1, 0, 0, 0)));
+  EXPECT_FLOAT_EQ(rig.animator->GetFloat("Speed"), 0.5f);
+  EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+
+  Step();
+  EXPECT_TRUE(Near(rig.body->localPosition(), {0, 2, 0}));
+  EXPECT_TRUE(Near(late->transform()->localScale(), {2, 2, 2})) << "Rebind found the new part";
+}
+
+// Events at 0, 0.5 and 0.9 of a one-second loop.
+constexpr const char* kEventLoop = R"({
+  "clips": {"Loop": {"length": 1, "loop": true, "tracks": [{"path": "Body", "position": [[0, 0, 1, 0]]}],
+                     "events": [{"time": 0.9, "function": "OnB"}, {"time": 0, "function": "OnStart"},
+                                {"time": 0.5, "function": "OnA"}]}},
+  "states": [{"name": "Loop", "clip": "Loop"}]
+})";
+
+TEST_F(AnimatorEvents, FireOncePerPassInOrderFromTheFrameTheStateIsEntered) {
+  Rig rig = MakeRig(Controller("Anim/Hero", kEventLoop));
+  Step(91);  // frame n shows time (n - 1) / 60
+  EXPECT_EQ(rig.probe->trace, (Trace{"OnStart@1", "OnA@31", "OnB@55", "OnStart@61", "OnA@91"}));
+}
+
+TEST_F(AnimatorEvents, OneLongFrameFiresEverythingItPassesInOrder) {
+  Rig rig = MakeRig(Controller("Anim/Hero", kEventLoop));
+  Step();
+  rig.animator->speed = 120.0f;  // two loops in one frame
+  Step();
+  EXPECT_EQ(rig.probe->trace, (Trace{"OnStart@1", "OnA@2", "OnB@2", "OnStart@2", "OnA@2", "OnB@2", "OnStart@2"}));
+}
+
+TEST_F(AnimatorEvents, ClipThatDoesNotLoopFiresItsEventsOnce) {
+  Rig rig = MakeRig(Controller("Anim/Hero", R"({
+    "clips": {"Once": {"length": 0.5, "tracks": [{"path": "Body", "position": [[0, 0, 1, 0]]}],
+                       "events": [{"time": 0.25, "function": "OnA"}, {"time": 0.5, "function": "OnB"}]}},
+    "states": [{"name": "Once", "clip": "Once"}]
+  })"));
+  Step(200);
+  EXPECT_EQ(rig.probe->trace, (Trace{"OnA@16", "OnB@31"}));
+}
+
+TEST_F(AnimatorEvents, HandlerThatPlaysAnotherStateCutsTheOldStatesEventsShort) {
+  Rig rig = MakeRig(Controller("Anim/Hero", R"({
+    "clips": {
+      "A": {"length": 1, "loop": true, "tracks": [{"path": "Body", "position": [[0, 0, 1, 0]]}],
+            "events": [{"time": 0.5, "function": "OnSwitch"}, {"time": 0.9, "function": "OnC"}]},
+      "B": {"length": 1, "tracks": [{"path": "Body", "position": [[0, 7, 1, 0]]}],
+            "events": [{"time": 0, "function": "OnStart"}, {"time": 0.5, "function": "OnA"}]}
+    },
+    "states": [{"name": "A", "clip": "A"}, {"name": "B", "clip": "B"}]
+  })"));
+  rig.probe->onEvent = [&](const std::string& name) {
+    if (name == "OnSwitch") rig.animator->Play("B");
+  };
+  Step();
+  rig.animator->speed = 120.0f;  // this frame passes OnSwitch, OnC and more of A
+  Step();
+  EXPECT_EQ(rig.probe->trace, (Trace{"OnSwitch@2", "OnStart@2"}));
+  EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
+  EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  EXPECT_TRUE(Near(rig.body->localPosition(), {7, 1, 0}));
+  rig.animator->speed = 1.0f;
+  Step(30);
+  EXPECT_EQ(rig.probe->trace.back(), "OnA@32");
+}
+
+TEST_F(AnimatorEvents, HandlerMayDisableDestroyOrUnhookTheAnimator) {
+  struct Case {
+    const char* action;
+    bool stopsAtOnce;  // Destroy(component) takes effect at the end of the frame, like every Destroy
+  };
+  const Case cases[] = {{"disable", true},         {"deactivate", true},       {"destroy object", true},
+                        {"destroy animator", false}, {"drop controller", true}, {"rebind", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string action = c.action;
+    SCOPED_TRACE(action);
+    Rig rig = MakeRig(Controller("Anim/Case" + std::to_string(n++), kEventLoop));
+    Trace seen;
+    Animator* animator = rig.animator;
+    const Ref<Animator> ref = animator;
+    rig.probe->onEvent = [&seen, animator, action](const std::string& name) {
+      seen.push_back(name);
+      if (name != "OnA" || seen.size() != 2) return;
+      if (action == "disable") animator->SetEnabled(false);
+      if (action == "deactivate") animator->gameObject()->SetActive(false);
+      if (action == "destroy object") Destroy(animator->gameObject());
+      if (action == "destroy animator") Destroy(animator);
+      if (action == "drop controller") animator->controller = nullptr;
+      if (action == "rebind") animator->Rebind();
+    };
+    Step();
+    animator->speed = 120.0f;
+    Step();
+    if (c.stopsAtOnce) {
+      EXPECT_EQ(seen, (Trace{"OnStart", "OnA"})) << "nothing fires after the handler that changed the animator";
+    } else {
+      EXPECT_EQ(seen.size(), 7u) << "the rest of the frame plays out";
+    }
+    if (action.find("destroy") == 0) {
+      EXPECT_FALSE(ref) << "gone at the end of the frame";
+    }
+    Step(3);  // and the following frames stay calm
+  }
+}
+
+TEST_F(AnimatorEvents, EventWithoutAHandlerWarnsOncePerName) {
+  LogCapture log;
+  Rig rig = MakeRig(Controller("Anim/Hero", R"({
+    "clips": {"Tick": {"length": 0.25, "loop": true, "tracks": [{"path": "Body", "position": [[0, 0, 1, 0]]}],
+                       "events": [{"time": 0.1, "function": "OnNobodyListens"}, {"time": 0.2, "function": "OnA"}]}},
+    "states": [{"name": "Tick", "clip": "Tick"}]
+  })"));
+  Step(120);
+  EXPECT_EQ(log.Count("OnNobodyListens"), 1);
+  EXPECT_EQ(rig.probe->trace.size(), 8u);
+}
+
+}  // namespace
