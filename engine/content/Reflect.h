@@ -282,11 +282,14 @@ struct FieldCodec<std::vector<T>> {
   static bool Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
     size_t count = 0;
     std::vector<T> tmp;
-    if (j.is_array()) tmp.resize(j.size());
     // Elements are read in place: a deferred reference keeps the element's address, which
-    // survives the move below (a moved vector keeps its buffer).
-    const bool ok = ReadArrayElements(j, ctx, count,
-                                      [&](size_t i, const Json& e, ReadContext& c) { return FieldCodec<T>::Read(tmp[i], e, c); });
+    // holds because the capacity is set once up front and survives the move below (a moved
+    // vector keeps its buffer).
+    if (j.is_array()) tmp.reserve(j.size());
+    const bool ok = ReadArrayElements(j, ctx, count, [&](size_t, const Json& e, ReadContext& c) {
+      tmp.emplace_back();
+      return FieldCodec<T>::Read(tmp.back(), e, c);
+    });
     if (!ok) return false;
     v = std::move(tmp);
     return true;
