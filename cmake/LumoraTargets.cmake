@@ -80,7 +80,7 @@ function(lumora_test name)
     LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}"
     LUMORA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   lumora_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # lumora_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
