@@ -1,0 +1,334 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+namespace physics_detail {
+namespace {
+
+/// Children of a compound on layers that ignore each other do not touch.
+bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
+  const auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+  return !ca || !cb || LayersCollide(ca->layer, cb->layer);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+         std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl(Runtime& rt) : runtime(rt) {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Sleeping objects keep their boxes; whatever moves them updates the box itself.
+  world.setForceUpdateAllAabbs(false);
+  gCompoundChildShapePairCallback = &ChildShapesCollide;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+  gravity = Physics::gravity();
+  world.setGravity(ToBt(gravity));
+  matrixVersion = MatrixVersion();
+  dt = rt.time().fixedDeltaTime;
+}
+
+WorldImpl::~WorldImpl() {
+  // The scenes go before the subsystems, so normally nothing is left; if something is, its
+  // components must not point here any more.
+  for (auto& cs : colliders) {
+    cs->collider->state_ = nullptr;
+    cs->collider->world_ = nullptr;
+  }
+  for (Actor* a : bodies) {
+    a->rigidbody->actor_ = nullptr;
+    a->rigidbody->world_ = nullptr;
+  }
+  for (auto& a : actors) {
+    if (!a->inWorld) continue;
+    if (a->body)
+      world.removeRigidBody(a->body);
+    else
+      world.removeCollisionObject(a->object.get());
+  }
+}
+
+// ---- sync, step, write back ---------------------------------------------------------------
+
+void WorldImpl::ApplySettings() {
+  if (MatrixVersion() != matrixVersion) {
+    matrixVersion = MatrixVersion();
+    for (auto& a : actors) a->refilter = true;
+  }
+  const glm::vec3 g = Physics::gravity();
+  if (g != gravity) {
+    gravity = g;
+    world.setGravity(ToBt(g));
+    for (Actor* a : bodies) {
+      if (!a->applied.useGravity || a->applied.isKinematic) continue;
+      a->body->setGravity(ToBt(g));
+      a->body->activate(true);
+    }
+  }
+}
+
+void WorldImpl::Sync() {
+  ++busy;
+  ApplySettings();
+  PlacePending();
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (!colliders[i]->pending) CheckCollider(*colliders[i]);
+  PlacePending();
+  for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+  for (size_t i = 0; i < actors.size(); ++i)
+    if (actors[i]->kind != ActorKind::BODY && actors[i]->refilter) Readd(*actors[i]);
+  --busy;
+}
+
+void WorldImpl::CheckCollider(ColliderState& cs) {
+  const Collider& c = *cs.collider;
+  Actor& a = *cs.actor;
+  if (c.isTrigger != cs.isTrigger) {
+    Detach(cs);
+    Pend(cs);
+    return;
+  }
+  if (const int layer = c.gameObject()->layer(); layer != cs.layer) {
+    cs.layer = layer;
+    a.refilter = true;
+  }
+  const Transform* t = c.transform();
+  const uint32_t version = t->worldVersion();
+  const bool moved = version != cs.transformVersion;
+  if (moved) {
+    if (OwnerOf(c) != (a.kind == ActorKind::BODY ? &a : a.owner)) {
+      Detach(cs);
+      Pend(cs);
+      return;
+    }
+    cs.transformVersion = version;
+  }
+
+  const ShapeKey key = KeyOf(c, moved ? t->lossyScale() : cs.key.scale);
+  const bool stale = !(key == cs.key) ||
+                     (c.shape() == ColliderShape::MESH && static_cast<const MeshCollider&>(c).points != cs.points);
+  if (stale) {
+    if (a.kind == ActorKind::BODY) {
+      cs.shapeStale = true;
+      a.dirtyShape = true;
+    } else {
+      RemoveFromWorld(a);
+      BuildColliderShape(cs);
+      a.object->setCollisionShape(cs.shape.get());
+      a.object->setWorldTransform(cs.frame);
+      UpdateFilter(a);
+      AddToWorld(a);
+    }
+    return;
+  }
+  if (!moved) return;
+
+  const btTransform before = cs.frame;
+  UpdateColliderFrame(cs);
+  if (a.kind != ActorKind::BODY) {
+    // What rested on it must notice, even when it moved out from under them in one step.
+    if (a.kind == ActorKind::STATIC) WakeTouching(*a.object);
+    a.object->setWorldTransform(cs.frame);
+    if (a.inWorld) world.updateSingleAabb(a.object.get());
+    WakeForStep(a);
+    return;
+  }
+  if (SamePose(before, cs.frame) || a.dirtyShape) return;
+  // A collider moved within its body.
+  if (a.compound) {
+    const auto child = std::find(a.colliders.begin(), a.colliders.end(), &cs) - a.colliders.begin();
+    a.compound->updateChildTransform(static_cast<int>(child), a.comFrame.inverse() * cs.frame, true);
+  } else {
+    a.comFrame = cs.frame;
+    TeleportBody(a);
+  }
+  if (a.inWorld) world.updateSingleAabb(a.body);
+  a.body->activate(true);
+}
+
+void WorldImpl::SyncBody(Actor& a) {
+  Rigidbody& rb = *a.rigidbody;
+  btRigidBody& body = *a.body;
+  if (a.dirtyShape || !a.inWorld) {
+    RebuildBody(a);
+  } else {
+    const BodySettings s = BodySettings::Of(rb);
+    if (!(s == a.applied)) {
+      const bool pairsChange =
+          s.isKinematic != a.applied.isKinematic || s.detectCollisions != a.applied.detectCollisions;
+      if (pairsChange) RemoveFromWorld(a);
+      ApplyBodySettings(a, s);
+      if (pairsChange) {
+        UpdateFilter(a);
+        AddToWorld(a);
+        for (auto& other : actors)
+          if (other->kind == ActorKind::TRIGGER && other->owner == &a) other->refilter = true;
+      }
+      body.activate(true);
+    }
+    if (a.refilter) Readd(a);
+    if (a.appliedDt != dt) ApplyDamping(a);
+    if (a.followed->worldVersion() != a.followedVersion) {
+      TeleportBody(a);
+      body.activate(true);
+    }
+  }
+
+  a.sweeping = false;
+  glm::vec3 sweep(0.0f);
+  const bool moving = rb.movePosition_ || rb.moveRotation_;
+  if (moving) {
+    const btTransform current = body.getWorldTransform() * a.comFrame.inverse();
+    const glm::vec3 p = rb.movePosition_.value_or(ToGlm(current.getOrigin()));
+    const glm::quat q = rb.moveRotation_.value_or(ToGlm(current.getRotation()));
+    const btTransform target = Pose(p, q) * a.comFrame;
+    sweep = ToGlm(target.getOrigin() - body.getWorldTransform().getOrigin());
+    body.setWorldTransform(target);
+    // A kinematic body keeps its previous pose as the interpolation pose: Bullet turns the
+    // difference into the velocity it pushes with.
+    if (!a.applied.isKinematic) body.setInterpolationWorldTransform(target);
+    a.sweeping = a.applied.isKinematic;
+    world.updateSingleAabb(&body);
+    body.activate(true);
+    a.lockedPosition = p;
+    a.lockedRotation = q;
+    rb.movePosition_.reset();
+    rb.moveRotation_.reset();
+  }
+  a.preStepVelocity = a.sweeping ? sweep / dt : ToGlm(body.getLinearVelocity());
+  a.wasAwake = body.isActive();
+  if (a.wasAwake && !moving) {
+    // Frozen axes are held at these values, exactly.
+    a.lockedPosition = a.followed->position();
+    a.lockedRotation = a.followed->rotation();
+  }
+}
+
+void WorldImpl::WriteBack() {
+  for (Actor* a : bodies) {
+    if (!a->inWorld) continue;
+    btRigidBody& body = *a->body;
+    if (a->applied.isKinematic ? !a->sweeping : !a->wasAwake) continue;
+    if (!body.isActive()) world.updateSingleAabb(&body);  // fell asleep in this step
+    const btTransform pose = body.getWorldTransform() * a->comFrame.inverse();
+    glm::vec3 p = ToGlm(pose.getOrigin());
+    glm::quat q = ToGlm(pose.getRotation());
+    const RigidbodyConstraints c = a->applied.constraints;
+    const bool rotationFrozen = HasFlags(c, RigidbodyConstraints::FREEZE_ROTATION);
+    bool corrected = false;
+    const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FREEZE_POSITION_X,
+                                          RigidbodyConstraints::FREEZE_POSITION_Y,
+                                          RigidbodyConstraints::FREEZE_POSITION_Z};
+    for (int i = 0; i < 3; ++i)
+      if (HasFlags(c, axes[i]) && p[i] != a->lockedPosition[i]) {
+        p[i] = a->lockedPosition[i];
+        corrected = true;
+      }
+    if (rotationFrozen) {
+      corrected = corrected || q != a->lockedRotation;
+      q = a->lockedRotation;
+    }
+    if (corrected && !a->applied.isKinematic) {
+      const btTransform fixed = Pose(p, q) * a->comFrame;
+      body.setWorldTransform(fixed);
+      body.setInterpolationWorldTransform(fixed);
+    }
+    Transform* t = a->followed;
+    t->SetPosition(p);
+    if (!rotationFrozen) t->SetRotation(q);
+    a->followedVersion = t->worldVersion();
+    for (ColliderState* cs : a->colliders) cs->transformVersion = cs->collider->transform()->worldVersion();
+  }
+}
+
+void WorldImpl::Step(float stepSeconds) {
+  dt = stepSeconds;
+  Sync();
+  ++busy;
+  world.stepSimulation(stepSeconds, 0, stepSeconds);
+  WriteBack();
+  for (Actor* a : wokenForStep) {
+    if (a->inWorld) a->object->setActivationState(ISLAND_SLEEPING);
+    a->wokenForStep = false;
+  }
+  wokenForStep.clear();
+  aabbsStale = true;
+  CollectTouches();
+  ContactBatch reports = std::move(batch);
+  reports.events.clear();
+  reports.points.clear();
+  DiffTouches(reports);
+  --busy;
+  DrainExits();  // contacts that ended while syncing come first
+  Dispatch(reports);
+  batch = std::move(reports);
+}
+
+void WorldImpl::SyncForQuery() {
+  Sync();
+  if (aabbsStale) {
+    world.updateAabbs();
+    aabbsStale = false;
+  }
+  DrainExits();
+}
+
+}  // namespace physics_detail
+
+// ---- PhysicsWorld -------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<physics_detail::WorldImpl>(runtime)) {
+  impl_->facade = this;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncForQuery(); }
+
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+int PhysicsWorld::AwakeBodyCount() const {
+  int awake = 0;
+  for (const physics_detail::Actor* a : impl_->bodies) awake += a->inWorld && a->body->isActive() ? 1 : 0;
+  return awake;
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+  if (body.world_) return;
+  impl_->AddBody(body);
+  impl_->DrainExits();
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+  if (body.world_ != this) return;
+  impl_->RemoveBody(body);
+  impl_->DrainExits();
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.world_) return;
+  impl_->AddCollider(collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  if (collider.world_ != this) return;
+  impl_->RemoveCollider(collider);
+  impl_->DrainExits();
+}
+
+}  // namespace engine
+

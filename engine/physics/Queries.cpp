@@ -1,0 +1,211 @@
+// Ray and overlap queries, and the Physics:: facade that forwards to the running world.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace physics_detail {
+namespace {
+
+struct RayCandidate {
+  ColliderState* collider = nullptr;
+  btScalar fraction = 1.0f;
+  btVector3 normal{0, 0, 0};
+};
+
+class RayFilter final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayFilter(uint32_t mask, bool triggers, std::vector<RayCandidate>* all) : mask_(mask), triggers_(triggers), all_(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!a || (a->kind == ActorKind::TRIGGER && !triggers_)) return false;
+    return (a->layerBits & mask_) != 0;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const Actor* a = ActorOf(r.m_collisionObject);
+    // A compound reports which child it hit as the "triangle index".
+    ColliderState* cs = a ? a->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+    // A ray starting inside a shape reports it at 0: leave it out.
+    if (!cs || !cs->hasGeometry || !((mask_ >> cs->layer) & 1u) || r.m_hitFraction <= 0.0f)
+      return m_closestHitFraction;
+    const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (all_) {
+      all_->push_back({cs, r.m_hitFraction, normal});
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction < m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = {cs, r.m_hitFraction, normal};
+    }
+    return m_closestHitFraction;
+  }
+
+  RayCandidate best;
+
+ private:
+  uint32_t mask_;
+  bool triggers_;
+  std::vector<RayCandidate>* all_;
+};
+
+struct AabbCollect final : btBroadphaseAabbCallback {
+  std::vector<const Actor*> actors;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) actors.push_back(a);
+    return true;
+  }
+};
+
+/// How far the ray may usefully go: to where it leaves the box around everything in the
+/// world (Bullet's results lose precision over needlessly long rays). Negative: it misses.
+float RayReach(const btDbvtBroadphase& broadphase, const glm::vec3& origin, const glm::vec3& dir, float maxDistance) {
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  const glm::vec3 boxMin = ToGlm(lo) - glm::vec3(1.0f);
+  const glm::vec3 boxMax = ToGlm(hi) + glm::vec3(1.0f);
+  float tNear = 0.0f;
+  float tFar = std::isfinite(maxDistance) ? maxDistance : std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(dir[i]) < 1e-12f) {
+      if (origin[i] < boxMin[i] || origin[i] > boxMax[i]) return -1.0f;
+      continue;
+    }
+    float t1 = (boxMin[i] - origin[i]) / dir[i];
+    float t2 = (boxMax[i] - origin[i]) / dir[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tNear = std::max(tNear, t1);
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return -1.0f;
+  }
+  return tFar;
+}
+
+RaycastHit HitOf(const RayCandidate& c, const glm::vec3& origin, const glm::vec3& dir, float reach) {
+  RaycastHit hit;
+  hit.collider = c.collider->collider;
+  hit.distance = c.fraction * reach;
+  hit.point = origin + dir * hit.distance;
+  const glm::vec3 n = ToGlm(c.normal);
+  const float length = glm::length(n);
+  hit.normal = length > 0.0f ? n / length : glm::vec3(0.0f);
+  return hit;
+}
+
+bool PrepareRay(const btDbvtBroadphase& broadphase, const glm::vec3& origin, const glm::vec3& direction,
+                float maxDistance, glm::vec3& dir, float& reach) {
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return false;
+  dir = direction / length;
+  reach = RayReach(broadphase, origin, dir, maxDistance);
+  return reach > 0.0f;
+}
+
+}  // namespace
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers) {
+  impl_->SyncForQuery();
+  glm::vec3 dir;
+  float reach = 0.0f;
+  if (!PrepareRay(impl_->broadphase, origin, direction, maxDistance, dir, reach)) return false;
+  RayFilter filter(static_cast<uint32_t>(layerMask), triggers == QueryTriggers::COLLIDE, nullptr);
+  impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), filter);
+  if (!filter.best.collider) return false;
+  hit = HitOf(filter.best, origin, dir, reach);
+  return true;
+}
+
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                              QueryTriggers triggers, std::vector<RaycastHit>& out) {
+  out.clear();
+  impl_->SyncForQuery();
+  glm::vec3 dir;
+  float reach = 0.0f;
+  if (!PrepareRay(impl_->broadphase, origin, direction, maxDistance, dir, reach)) return;
+  std::vector<RayCandidate> all;
+  RayFilter filter(static_cast<uint32_t>(layerMask), triggers == QueryTriggers::COLLIDE, &all);
+  impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), filter);
+  std::sort(all.begin(), all.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial < b.collider->serial;
+  });
+  for (const RayCandidate& c : all) out.push_back(HitOf(c, origin, dir, reach));
+}
+
+void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggers triggers,
+                                 std::vector<Collider*>& out) {
+  out.clear();
+  impl_->SyncForQuery();
+  if (!(radius >= 0.0f)) return;
+  AabbCollect candidates;
+  impl_->broadphase.aabbTest(ToBt(center - glm::vec3(radius)), ToBt(center + glm::vec3(radius)), candidates);
+  struct Found {
+    ColliderState* cs;
+    float distance;
+  };
+  std::vector<Found> found;
+  const auto mask = static_cast<uint32_t>(layerMask);
+  for (const Actor* a : candidates.actors) {
+    if (a->kind == ActorKind::TRIGGER && triggers != QueryTriggers::COLLIDE) continue;
+    for (ColliderState* cs : a->colliders) {
+      if (!cs->hasGeometry || !((mask >> cs->layer) & 1u)) continue;
+      const float d = glm::length(cs->collider->ClosestPoint(center) - center);
+      if (d <= radius) found.push_back({cs, d});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.cs->serial < b.cs->serial;
+  });
+  for (const Found& f : found) out.push_back(f.cs->collider);
+}
+
+// ---- the Physics facade and RaycastHit -----------------------------------------------------
+
+namespace {
+PhysicsWorld& World() { return Runtime::Current().Get<PhysicsWorld>(); }
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+Transform* RaycastHit::transform() const {
+  if (Rigidbody* body = rigidbody()) return body->transform();
+  return collider ? collider->transform() : nullptr;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggers triggers) {
+  return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
+  RaycastHit unused;
+  return World().Raycast(origin, direction, unused, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  World().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+  return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                              QueryTriggers triggers) {
+  std::vector<Collider*> found;
+  World().OverlapSphere(center, radius, layerMask, triggers, found);
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// Bodies: falling and resting, freezes, forces, kinematic pushes, sleeping, compounds and
+// determinism.
+#include <cmath>
+#include <memory>
+
+#include "tests/engine/physics/PhysicsWorldTest.h"
+
+namespace physics_test {
+namespace {
+
+using BodyTest = PhysicsTest;
+
+TEST_F(BodyTest, BoxFallsOntoTheFloorRestsOnItAndFallsAsleep) {
+  Floor();
+  Rigidbody* box = DynamicBox("Box", {0, 3, 0});
+  Steps(1);
+  EXPECT_LT(box->transform()->position().y, 3.0f) << "it falls from the first step";
+
+  Steps(100);  // 2 s: landed
+  EXPECT_TRUE(Near(box->transform()->position(), {0, 0.5f, 0}, 0.02f));
+  EXPECT_TRUE(Near(box->velocity(), glm::vec3(0.0f), 0.05f));
+  EXPECT_GT(std::abs(glm::dot(box->transform()->rotation(), glm::quat(1, 0, 0, 0))), 0.9999f) << "lands flat";
+
+  Steps(200);
+  EXPECT_TRUE(box->IsSleeping());
+  EXPECT_EQ(world().AwakeBodyCount(), 0);
+  const glm::vec3 resting = box->transform()->position();
+  Steps(10);
+  EXPECT_EQ(box->transform()->position(), resting) << "a sleeping body stays exactly where it is";
+}
+
+TEST_F(BodyTest, FreezesKeepDepthAndRotationExactly) {
+  struct Case {
+    RigidbodyConstraints constraints;
+    bool keepsDepth;
+    bool keepsRotation;
+  };
+  const Case cases[] = {
+      {RigidbodyConstraints::NONE, false, false},
+      {RigidbodyConstraints::FREEZE_POSITION_Z, true, false},
+      {RigidbodyConstraints::FREEZE_ROTATION, false, true},
+      {RigidbodyConstraints::FREEZE_POSITION_Z | RigidbodyConstraints::FREEZE_ROTATION, true, true},
+  };
+  for (const Case& c : cases) {
+    Runtime fresh;
+    // A ramp tilted towards +z and about z: a free box slides off in z and tumbles.
+    GameObject* ramp = StaticBox("Ramp", {0, 0, 0}, {6, 1, 6});
+    ramp->transform()->SetEulerAngles({25, 0, 15});
+    Rigidbody* box = DynamicBox("Box", {0.3f, 2.0f, 0.37f});
+    box->transform()->SetEulerAngles({0, 0, 30});
+    box->constraints = c.constraints;
+    const glm::quat rotation = box->transform()->rotation();
+    bool depthKept = true, rotationKept = true;
+    for (int i = 0; i < 60; ++i) {
+      fresh.RunFrames(1, kStep);
+      depthKept = depthKept && box->transform()->position().z == 0.37f;
+      rotationKept = rotationKept && box->transform()->rotation() == rotation;
+    }
+    EXPECT_EQ(depthKept, c.keepsDepth) << "constraints " << static_cast<int>(c.constraints);
+    EXPECT_EQ(rotationKept, c.keepsRotation) << "constraints " << static_cast<int>(c.constraints);
+    EXPECT_LT(box->transform()->position().y, 1.9f) << "it fell in every case";
+  }
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
+  struct Case {
+    ForceMode mode;
+    glm::vec3 push;
+    RigidbodyConstraints constraints;
+    glm::vec3 expected;  // m/s after one 0.02 s step, mass 2 kg
+  };
+  const Case cases[] = {
+      {ForceMode::FORCE, {10, 0, 0}, RigidbodyConstraints::NONE, {0.1f, 0, 0}},
+      {ForceMode::ACCELERATION, {10, 0, 0}, RigidbodyConstraints::NONE, {0.2f, 0, 0}},
+      {ForceMode::IMPULSE, {10, 0, 0}, RigidbodyConstraints::NONE, {5, 0, 0}},
+      {ForceMode::VELOCITY_CHANGE, {10, 0, 0}, RigidbodyConstraints::NONE, {10, 0, 0}},
+      {ForceMode::IMPULSE, {0, 4, 6}, RigidbodyConstraints::FREEZE_POSITION_Z, {0, 2, 0}},
+      {ForceMode::VELOCITY_CHANGE, {3, 4, 6}, RigidbodyConstraints::FREEZE_POSITION_Z, {3, 4, 0}},
+  };
+  for (const Case& c : cases) {
+    Runtime fresh;
+    Rigidbody* body = DynamicBox("Body", {0, 10, 0});
+    body->mass = 2.0f;
+    body->useGravity = false;
+    body->constraints = c.constraints;
+    fresh.RunFrames(1, kStep);
+    body->AddForce(c.push, c.mode);
+    fresh.RunFrames(1, kStep);
+    EXPECT_TRUE(Near(body->velocity(), c.expected, 1e-4f)) << "mode " << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(BodyTest, ForceAtAnOffsetPointAlsoTurnsTheBody) {
+  Rigidbody* body = DynamicBox("Body", {0, 10, 0});
+  body->useGravity = false;
+  Steps(1);
+  body->AddForceAtPosition({0, 1, 0}, {0.5f, 10, 0}, ForceMode::IMPULSE);
+  EXPECT_TRUE(Near(body->velocity(), {0, 1, 0}));
+  EXPECT_GT(body->angularVelocity().z, 0.5f) << "an upward push on the right side turns it anticlockwise";
+  EXPECT_TRUE(Near(body->angularVelocity() * glm::vec3(1, 1, 0), glm::vec3(0.0f)));
+}
+
+TEST_F(BodyTest, KinematicBodySweepsToItsTargetAndPushesWhatItMeets) {
+  Floor();
+  Rigidbody* crate = DynamicBox("Crate", {2, 0.5f, 0});
+  Rigidbody* pusher = DynamicBox("Pusher", {0, 0.5f, 0});
+  pusher->isKinematic = true;
+  Steps(20);
+  for (int i = 1; i <= 40; ++i) {
+    pusher->MovePosition({0.05f * static_cast<float>(i), 0.5f, 0});
+    Steps(1);
+  }
+  EXPECT_TRUE(Near(pusher->transform()->position(), {2.0f, 0.5f, 0}, 1e-5f)) << "it reaches its target exactly";
+  EXPECT_GT(crate->transform()->position().x, 2.9f) << "the crate was pushed ahead of it";
+}
+
+TEST_F(BodyTest, MovingAStaticFloorWakesTheBodySleepingOnIt) {
+  GameObject* floor = Floor();
+  Rigidbody* box = DynamicBox("Box", {0, 1, 0});
+  Steps(300);
+  ASSERT_TRUE(box->IsSleeping());
+  floor->transform()->Translate({0, -3, 0});
+  Steps(100);
+  EXPECT_TRUE(Near(box->transform()->position(), {0, -2.5f, 0}, 0.02f)) << "it fell onto the floor's new place";
+}
+
+TEST_F(BodyTest, RemovingWhatASleepingBodyRestsOnWakesIt) {
+  Floor();
+  Rigidbody* lower = DynamicBox("Lower", {0, 0.5f, 0});
+  Rigidbody* upper = DynamicBox("Upper", {0, 1.5f, 0});
+  Steps(300);
+  ASSERT_TRUE(upper->IsSleeping());
+  Destroy(lower->gameObject());
+  Steps(100);
+  EXPECT_NEAR(upper->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(BodyTest, ChildCollidersMakeOneCompoundBody) {
+  Floor();
+  // A dumbbell: two boxes on children 2 m apart, the body on their parent.
+  GameObject* root = GameObject::Create("Dumbbell");
+  root->transform()->SetPosition({0, 3, 0});
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* end = GameObject::Create("End");
+    end->transform()->SetParent(root->transform(), false);
+    end->transform()->SetLocalPosition({x, 0, 0});
+    end->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+  auto* body = root->AddComponent<Rigidbody>();
+  Steps(150);
+  EXPECT_EQ(world().BodyCount(), 1);
+  EXPECT_TRUE(Near(root->transform()->position(), {0, 0.25f, 0}, 0.02f)) << "both ends rest on the floor";
+  EXPECT_TRUE(Near(body->worldCenterOfMass(), root->transform()->position(), 1e-3f));
+}
+
+TEST_F(BodyTest, ACompoundChildOnAnIgnoredLayerPassesThroughWhileItsSiblingLands) {
+  Physics::IgnoreLayerCollision(6, 17);
+  GameObject* floor = Floor();
+  floor->SetLayer(17);
+  GameObject* hero = GameObject::Create("Hero");
+  hero->transform()->SetPosition({0, 3, 0});
+  hero->AddComponent<BoxCollider>();
+  GameObject* probe = GameObject::Create("Probe");
+  probe->SetLayer(6);
+  probe->transform()->SetParent(hero->transform(), false);
+  probe->transform()->SetLocalPosition({0, -1, 0});
+  probe->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.5f};
+  hero->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FREEZE_ROTATION;
+  Steps(150);
+  EXPECT_NEAR(hero->transform()->position().y, 0.5f, 0.02f) << "the probe hangs into the floor";
+}
+
+TEST_F(BodyTest, AddingAndRemovingARigidbodyRehomesItsColliders) {
+  Floor();
+  GameObject* crate = StaticBox("Crate", {0, 3, 0});
+  Steps(20);
+  EXPECT_EQ(crate->transform()->position().y, 3.0f) << "static while it has no body";
+
+  auto* body = crate->AddComponent<Rigidbody>();
+  Steps(100);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f) << "its collider became the body's";
+
+  Destroy(body);
+  Steps(1);
+  crate->transform()->SetPosition({0, 3, 0});
+  Steps(20);
+  EXPECT_EQ(crate->transform()->position().y, 3.0f) << "static again once the body is gone";
+  Rigidbody* other = DynamicBox("Other", {0, 6, 0});
+  Steps(150);
+  EXPECT_NEAR(other->transform()->position().y, 4.0f, 0.03f) << "and still solid: the other box rests on it";
+}
+
+TEST_F(BodyTest, SameCallsGiveTheSamePosesAndReports) {
+  auto run = [this](std::vector<std::string>& events) {
+    Runtime rt;
+    Floor();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 12; ++i) {
+      const float f = static_cast<float>(i);
+      Rigidbody* b = DynamicBox("Box" + std::to_string(i),
+                                             {std::sin(f * 1.7f) * 1.5f, 1.0f + f * 0.9f, std::cos(f * 2.3f) * 0.3f});
+      b->transform()->SetEulerAngles({f * 13.0f, f * 7.0f, f * 29.0f});
+      auto* r = b->gameObject()->AddComponent<Recorder>();
+      r->log = &events;
+      boxes.push_back(b);
+    }
+    rt.RunFrames(200, kStep);
+    std::vector<glm::vec3> poses;
+    for (Rigidbody* b : boxes) poses.push_back(b->transform()->position());
+    return poses;
+  };
+  std::vector<std::string> firstEvents, secondEvents;
+  const auto first = run(firstEvents);
+  const auto second = run(secondEvents);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(firstEvents, secondEvents);
+  EXPECT_FALSE(firstEvents.empty());
+}
+
+}  // namespace
+}  // namespace physics_test

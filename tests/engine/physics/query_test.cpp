@@ -1,0 +1,183 @@
+// Queries: rays (nearest, all, masks, triggers), sphere overlaps, closest points and bounds.
+#include "tests/engine/physics/PhysicsWorldTest.h"
+
+namespace physics_test {
+namespace {
+
+class QueryTest : public PhysicsTest {
+ protected:
+  GameObject* Wall(const std::string& name, float x, int layer, bool trigger = false) {
+    GameObject* go = StaticBox(name, {x, 0, 0});
+    go->SetLayer(layer);
+    Get<BoxCollider>(go).isTrigger = trigger;
+    return go;
+  }
+};
+
+TEST_F(QueryTest, RayReportsTheNearestHitWithItsDistanceNormalAndPoint) {
+  Wall("Far", 10, 0);
+  GameObject* near = Wall("Near", 5, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.2f, 0}, {2, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject(), near);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_TRUE(Near(hit.point, {4.5f, 0.2f, 0}, 1e-3f));
+  EXPECT_TRUE(Near(hit.normal, {-1, 0, 0}, 1e-3f));
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+  EXPECT_EQ(hit.transform(), near->transform());
+
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 4.4f)) << "out of reach";
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0})) << "nothing behind";
+  EXPECT_FALSE(Physics::Raycast({5, 0, 0}, {1, 0, 0}, hit, 4.0f)) << "a ray from inside a box does not see it";
+}
+
+TEST_F(QueryTest, RayHonoursLayerMasksUpToBit31) {
+  Wall("Layer30", 3, 30);
+  Wall("Layer3", 6, 3);
+  Wall("IgnoreRaycast", 1, Physics::IGNORE_RAYCAST_LAYER);
+  Wall("Layer31", 9, 31);
+  struct Case {
+    int mask;
+    const char* expected;  // nullptr: no hit
+  };
+  const Case cases[] = {
+      {Physics::DEFAULT_RAYCAST_LAYERS, "Layer30"},
+      {Physics::ALL_LAYERS, "IgnoreRaycast"},
+      {1 << 30, "Layer30"},
+      {1 << 3, "Layer3"},
+      {static_cast<int>(1u << 31), "Layer31"},
+      {(1 << 3) | static_cast<int>(1u << 31), "Layer3"},
+      {1 << 5, nullptr},
+      {0, nullptr},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool found = Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, c.mask);
+    if (!c.expected) {
+      EXPECT_FALSE(found) << "mask " << c.mask;
+      continue;
+    }
+    ASSERT_TRUE(found) << "mask " << c.mask;
+    EXPECT_EQ(hit.collider->name(), c.expected) << "mask " << c.mask;
+  }
+}
+
+TEST_F(QueryTest, RaysPassThroughTriggersUnlessAskedAndRaycastAllSortsByDistance) {
+  Wall("Solid", 6, 0);
+  Wall("Zone", 3, 0, true);
+  Wall("Behind", 12, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->name(), "Solid");
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, Physics::INFINITE_DISTANCE, Physics::ALL_LAYERS,
+                               QueryTriggers::COLLIDE));
+  EXPECT_EQ(hit.collider->name(), "Zone");
+
+  std::vector<std::string> names;
+  std::vector<float> distances;
+  for (const RaycastHit& h : Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 20.0f, Physics::ALL_LAYERS,
+                                                 QueryTriggers::COLLIDE)) {
+    names.push_back(h.collider->name());
+    distances.push_back(h.distance);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Solid", "Behind"}));
+  ASSERT_EQ(distances.size(), 3u);
+  EXPECT_NEAR(distances[2], 11.5f, 1e-3f);
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 10.0f).size(), 1u) << "the trigger is skipped, Behind too far";
+}
+
+TEST_F(QueryTest, QueriesSeeObjectsMadeAndMovedThisFrameAndBodiesHitReportTheirBody) {
+  Rigidbody* crate = DynamicBox("Crate", {0, 5, 0});
+  crate->useGravity = false;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit)) << "made this frame, before any step";
+  EXPECT_EQ(hit.rigidbody(), crate);
+  EXPECT_EQ(hit.transform(), crate->transform());
+  crate->transform()->SetPosition({3, 5, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0})) << "moved away this frame";
+  EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 1, 0}));
+  crate->gameObject()->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 1, 0})) << "an inactive object is not there";
+}
+
+TEST_F(QueryTest, OverlapSphereFindsWhatTouchesItNearestFirst) {
+  GameObject* a = StaticBox("A", {2, 0, 0});
+  GameObject* b = StaticBox("B", {0, 0, 3});
+  b->SetLayer(30);
+  GameObject* sphere = GameObject::Create("Ball");
+  sphere->transform()->SetPosition({0, 0, -3.5f});
+  sphere->AddComponent<SphereCollider>()->radius = 1.0f;
+  StaticBox("Far", {10, 0, 0});
+
+  std::vector<std::string> names;
+  for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 2.6f)) names.push_back(c->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "Ball"})) << "distances 1.5, 2.5, 2.5 (Ball made last)";
+  const auto only30 = Physics::OverlapSphere({0, 0, 0}, 2.6f, 1 << 30);
+  ASSERT_EQ(only30.size(), 1u);
+  EXPECT_EQ(only30[0]->gameObject(), b);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.4f).empty());
+  (void)a;
+}
+
+TEST_F(QueryTest, ClosestPointAndBoundsFollowPoseAndScale) {
+  GameObject* boxObject = GameObject::Create("Box");
+  boxObject->transform()->SetPosition({1, 2, 0});
+  boxObject->transform()->SetEulerAngles({0, 0, 90});
+  boxObject->transform()->SetLocalScale({2, 1, 1});
+  auto* box = boxObject->AddComponent<BoxCollider>();
+  box->size = {1, 1, 1};
+  box->center = {0.25f, 0, 0};  // local: 0.5 m up in the world after the scale and the turn
+  // World box: x in [0.5, 1.5], y in [1.5, 3.5], z in [-0.5, 0.5].
+  GameObject* ballObject = GameObject::Create("Ball");
+  ballObject->transform()->SetPosition({-4, 0, 0});
+  ballObject->transform()->SetLocalScale({1, 3, 1});
+  auto* ball = ballObject->AddComponent<SphereCollider>();
+  ball->radius = 0.5f;  // 1.5 m after the largest scale
+
+  struct Case {
+    Collider* collider;
+    glm::vec3 query;
+    glm::vec3 expected;
+  };
+  const Case cases[] = {
+      {box, {1, 3, 0}, {1, 3, 0}},           // inside: itself
+      {box, {5, 3, 0}, {1.5f, 3, 0}},        // beside
+      {box, {1, 10, 0.2f}, {1, 3.5f, 0.2f}}, // above
+      {box, {-3, -3, 4}, {0.5f, 1.5f, 0.5f}},  // off a corner
+      {ball, {-4, 0.5f, 0}, {-4, 0.5f, 0}},
+      {ball, {0, 0, 0}, {-2.5f, 0, 0}},
+      {ball, {-4, 0, -9}, {-4, 0, -1.5f}},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(Near(c.collider->ClosestPoint(c.query), c.expected, 1e-4f))
+        << c.collider->name() << " from (" << c.query.x << ", " << c.query.y << ", " << c.query.z << ")";
+
+  const Aabb bounds = box->bounds();
+  EXPECT_TRUE(Near(bounds.min, {0.5f, 1.5f, -0.5f}));
+  EXPECT_TRUE(Near(bounds.max, {1.5f, 3.5f, 0.5f}));
+}
+
+TEST_F(QueryTest, CapsuleAndHullColliderGeometry) {
+  GameObject* go = GameObject::Create("Capsule");
+  go->transform()->SetPosition({0, 1, 0});
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->direction = 0;  // lying along x: ends at x = +-1
+  EXPECT_TRUE(Near(capsule->ClosestPoint({3, 1, 0}), {1, 1, 0}));
+  EXPECT_TRUE(Near(capsule->ClosestPoint({0.3f, 4, 0}), {0.3f, 1.5f, 0}));
+  EXPECT_TRUE(Near(capsule->bounds().max, {1, 1.5f, 0.5f}));
+
+  GameObject* wedge = GameObject::Create("Wedge");
+  wedge->transform()->SetPosition({0, 0, 5});
+  auto* hull = wedge->AddComponent<MeshCollider>();
+  hull->points = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 1, -1}, {0, 1, 1}};
+  EXPECT_TRUE(Near(hull->ClosestPoint({0, 0.5f, 5}), {0, 0.5f, 5})) << "inside";
+  EXPECT_TRUE(Near(hull->ClosestPoint({0, 3, 5}), {0, 1, 5}, 1e-3f)) << "the ridge";
+  EXPECT_TRUE(Near(hull->bounds().min, {-1, 0, 4}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 5}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, hull);
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.02f) << "within the hull's 1 cm rounding";
+}
+
+}  // namespace
+}  // namespace physics_test
