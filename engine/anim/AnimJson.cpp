@@ -1,20 +1,10 @@
 #include "engine/anim/AnimJson.h"
 
+#include "engine/content/Reflect.h"
+
 namespace engine::anim_detail {
 
-const char* TypeName(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unknown value";
-  }
-}
+const char* TypeName(const Json& j) { return JsonTypeName(j); }
 
 void JsonReader::Error(std::string_view path, std::string_view message) {
   std::string line = file_;

@@ -24,22 +24,22 @@ std::string SingletonObjectName() {
   const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(typeid(T));
   return info ? info->name : "Singleton";
 }
+
+/// The stored instance, else the first T in the loaded scenes, else a new one; remembered.
+template <class T>
+T* FindOrMake(engine::Ref<T>& instance) {
+  if (T* t = instance.Get()) return t;
+  T* found = engine::FindObjectOfType<T>(true);
+  if (!found) found = engine::GameObject::Create(SingletonObjectName<T>())->template AddComponent<T>();
+  instance = found;
+  return found;
+}
 }  // namespace detail
 
 template <class T>
 class Singleton : public engine::Behaviour {
  public:
-  static T* Instance() {
-    if (T* t = instance_.Get()) return t;
-    if (T* found = engine::FindObjectOfType<T>(true)) {
-      instance_ = found;
-      return found;
-    }
-    engine::GameObject* go = engine::GameObject::Create(detail::SingletonObjectName<T>());
-    T* made = go->AddComponent<T>();
-    instance_ = made;
-    return made;
-  }
+  static T* Instance() { return detail::FindOrMake(instance_); }
   /// Whether an instance exists now (never makes one).
   static bool HasInstance() { return static_cast<bool>(instance_); }
 
@@ -55,18 +55,7 @@ class Singleton : public engine::Behaviour {
 template <class T>
 class TS_Singleton : public engine::Behaviour {
  public:
-  static T* Instance() {
-    if (destroyed_) return nullptr;
-    if (T* t = instance_.Get()) return t;
-    if (T* found = engine::FindObjectOfType<T>(true)) {
-      instance_ = found;
-      return found;
-    }
-    engine::GameObject* go = engine::GameObject::Create(detail::SingletonObjectName<T>());
-    T* made = go->AddComponent<T>();
-    instance_ = made;
-    return made;
-  }
+  static T* Instance() { return destroyed_ ? nullptr : detail::FindOrMake(instance_); }
   static bool Exists() { return !destroyed_ && static_cast<bool>(instance_); }
   /// Forgets the instance and the quitting state (a new runtime, in tests and tools).
   static void Reset() {

@@ -1,34 +1,8 @@
 // A steady frame of animators — states looping, cross-fades, transitions, events reaching
 // handlers — must not touch the heap. Two probe subsystems run just before and just after the
 // animators, so only the animator pass is counted.
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/anim/AnimWorld.h"
-
-namespace {
-bool countAllocations = false;
-long allocations = 0;
-}  // namespace
-
-// Every plain form is replaced, so memory never crosses between ours and the library's.
-void* operator new(std::size_t size) {
-  if (countAllocations) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (countAllocations) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 using namespace engine;
 using namespace anim_test;
