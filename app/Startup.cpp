@@ -9,6 +9,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/audio/AudioSystem.h"
+#include "platform/headless/NullAudioBackend.h"
+#include "platform/services/Services.h"
 
 #ifndef LUMORA_CONTENT_DIR
 #define LUMORA_CONTENT_DIR "content"
@@ -28,10 +31,12 @@ std::filesystem::path DefaultDataDir() {
   return "lumora-data";
 }
 
+Game::Game() = default;
+
 Game::~Game() {
-  // The store closes after the scenes that use it are gone (the runtime outlives Game only
-  // in tests, where the store is replaced anyway).
   if (engine::Store::HasCurrent() && &engine::Store::Current() == store_.get()) engine::Store::SetCurrent(nullptr);
+  if (services::Services::HasCurrent() && &services::Services::Current() == services_.get())
+    services::Services::SetCurrent(nullptr);
 }
 
 std::string Game::Start(engine::Runtime& runtime, const StartupOptions& options) {
@@ -42,6 +47,12 @@ std::string Game::Start(engine::Runtime& runtime, const StartupOptions& options)
   if (ec) engine::Log::Error("cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
   store_ = engine::SettingsStore::Open(options.dataDir / "settings.db");
   engine::Store::SetCurrent(store_.get());
+
+  services::ServicesConfig servicesConfig;
+  servicesConfig.dataDir = options.dataDir;
+  services_ = std::make_unique<services::Services>(servicesConfig);
+  services::Services::SetCurrent(services_.get());
+  if (options.headlessAudio) runtime.Get<engine::AudioSystem>().SetBackend(std::make_unique<engine::NullAudioBackend>());
 
   if (auto layers = engine::Physics::LoadLayers("physics"); !layers) return layers.error();
   engine::SceneLoader::SetLayerResolver([](std::string_view name) { return engine::Physics::NameToLayer(name); });

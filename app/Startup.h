@@ -13,6 +13,9 @@ namespace engine {
 class Runtime;
 class SettingsStore;
 }  // namespace engine
+namespace services {
+class Services;
+}
 
 namespace app {
 
@@ -21,6 +24,8 @@ struct StartupOptions {
   std::filesystem::path dataDir;     // the player's data: settings.db, events.jsonl
   /// Scene to start with; empty: build index 0 (the boot scene), as the app does.
   std::string scene;
+  /// Headless runs play sounds on the recording null backend; the window installs its own.
+  bool headlessAudio = true;
 };
 
 /// The default folders: content next to the source tree (set at build time), data under
@@ -33,10 +38,12 @@ class Game {
   /// Prepares everything and loads the first scene. Returns an error message ("" on success);
   /// a damaged store is not an error (it is moved aside and the game starts fresh).
   std::string Start(engine::Runtime& runtime, const StartupOptions& options);
+  Game();
   ~Game();
 
  private:
   std::unique_ptr<engine::SettingsStore> store_;
+  std::unique_ptr<services::Services> services_;
 };
 
 }  // namespace app
