@@ -73,8 +73,9 @@ std::string ScenarioRunner::Run(const json& script) {
       return "step " + std::to_string(i) + ": unknown step \"" + step.begin().key() + "\"";
   }
   for (size_t i = 0; i < script.size(); ++i) {
-    const auto& [kind, argument] = *script[i].items().begin();
-    const std::string error = steps_.at(kind)(argument, *this);
+    const auto step = script[i].begin();
+    const std::string kind = step.key();
+    const std::string error = steps_.at(kind)(step.value(), *this);
     if (!error.empty()) return "step " + std::to_string(i) + " (" + kind + "): " + error;
     if (runtime_.quitRequested()) break;
   }
@@ -127,8 +128,13 @@ void ScenarioRunner::AddBuiltInSteps() {
   AddStep("reload", [](const json& a, ScenarioRunner& r) -> std::string {
     if (!a.is_string() || a.get<std::string>().empty()) return "expected a scene name";
     engine::SceneManager::LoadScene(a.get<std::string>());
+    const std::string name = a.get<std::string>();
     r.RunFrames(1);  // the load is applied at the end of this frame
-    return r.runtime().scenes().lastError();
+    const engine::SceneManager& scenes = r.runtime().scenes();
+    if (!scenes.lastError().empty()) return scenes.lastError();
+    if (!scenes.active() || scenes.active()->name() != name)
+      return "scene \"" + name + "\" did not load (another load replaced it)";
+    return {};
   });
   AddStep("dump", [this](const json& a, ScenarioRunner& r) -> std::string {
     if (!a.is_string()) return "expected a label (a string)";

@@ -10,6 +10,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/sdk/AdMobBanner.h"
+#include "game/sdk/FirebaseManager.h"
+#include "game/sdk/MediationManager.h"
+#include "game/sdk/SDKManager.h"
 #include "platform/headless/NullAudioBackend.h"
 #include "platform/services/Services.h"
 
@@ -40,6 +44,12 @@ Game::~Game() {
 }
 
 std::string Game::Start(engine::Runtime& runtime, const StartupOptions& options) {
+  // The SDK layer's objects outlive scene loads but not a runtime: a second start in one
+  // process (tests, tools) begins with fresh ones.
+  TessaroSDK::FirebaseManager::Reset();
+  TessaroSDK::SDKManager::Reset();
+  TessaroSDK::MediationManager::Reset();
+  TessaroSDK::AdMobBanner::Reset();
   engine::Resources::SetContentRoot(options.contentDir);
 
   std::error_code ec;

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/GameScenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
 
   app::ScenarioRunner runner(runtime, std::cout);
+  app::AddGameScenario(runner);
   if (const std::string error = runner.Run(*steps); !error.empty()) {
     std::cerr << "lumora: " << script << ": " << error << '\n';
     return 2;

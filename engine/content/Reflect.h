@@ -16,6 +16,7 @@
 // add their own types by specialising FieldCodec<T> (assets such as materials or clips).
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +121,8 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
+    // In a file, "type" names the component and "enabled" is every component's switch.
+    assert(name != "type" && name != "enabled" && "reserved key in scene files: pick another field name");
     info_.fields.push_back(FieldInfo{
         std::move(name),
         [member](Component& c, const Json& j, ReadContext& ctx) {

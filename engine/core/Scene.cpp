@@ -83,7 +83,7 @@ std::vector<Scene*> SceneManager::LoadedScenes() { return {active_.get(), &persi
 
 void SceneManager::Request(std::string name) {
   pending_ = std::move(name);
-  async_.reset();
+  if (async_) retiredAsync_.push_back(std::move(async_));
 }
 
 std::string SceneManager::NameOf(int buildIndex) const {
@@ -108,6 +108,7 @@ void SceneManager::ApplyPendingLoad() {
   }
   std::string name = std::move(*pending_);
   pending_.reset();
+  retiredAsync_.clear();  // their holders belonged to the scene that goes now
   LoadNow(name);
   if (async_) {
     async_->progress = 1.0f;

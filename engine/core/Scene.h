@@ -111,6 +111,9 @@ class SceneManager {
   std::optional<std::string> pending_;
   std::string lastError_;
   std::unique_ptr<AsyncOperation> async_;
+  // Operations replaced by a newer request stay alive until the next scene switch, so a
+  // holder of the old pointer (a boot screen polling it) never reads freed memory.
+  std::vector<std::unique_ptr<AsyncOperation>> retiredAsync_;
 };
 
 }  // namespace engine

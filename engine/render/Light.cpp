@@ -15,7 +15,8 @@ namespace {
 }  // namespace
 
 LUMORA_COMPONENT(engine::Light, Light) {
-  t.Field("type", &Light::type);
+  // "type" names the component in a scene file, so the field goes by another name there.
+  t.Field("lightType", &Light::type);
   t.Field("color", &Light::color);
   t.Field("intensity", &Light::intensity);
   t.Field("range", &Light::range);

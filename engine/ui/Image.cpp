@@ -61,7 +61,8 @@ RadialSetup Radial(Image::FillMethod method, int origin) {
 LUMORA_COMPONENT(Image, Image) {
   t.Base<Graphic>();
   t.Field("sprite", &Image::sprite);
-  t.Field("type", &Image::type);
+  // "type" names the component in a scene file, so the field goes by another name there.
+  t.Field("imageType", &Image::type);
   t.Field("fillMethod", &Image::fillMethod);
   t.Field("fillOrigin", &Image::fillOrigin);
   t.Field("fillAmount", &Image::fillAmount);

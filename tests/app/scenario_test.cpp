@@ -111,7 +111,7 @@ TEST_F(ScenarioTest, BadStepsAreNamedByIndexAndNothingRuns) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const auto lines = Play(json::parse(c.script), &error);
+    const auto lines = Play(json::parse(c.script), &error, "Demo");
     EXPECT_NE(error.find(c.error), std::string::npos) << c.script << " gave: " << error;
     if (std::string(c.error).rfind("step 1: unknown", 0) == 0) {
       EXPECT_TRUE(lines.empty()) << "checked before running";

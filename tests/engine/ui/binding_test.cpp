@@ -54,7 +54,7 @@ TEST_F(UiBindingTest, EveryWidgetIsRegisteredWithItsFields) {
   const std::pair<const char*, std::vector<const char*>> expected[] = {
       {"Canvas", {"referenceResolution", "matchWidthOrHeight", "sortingOrder", "renderMode", "worldCamera"}},
       {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
-      {"Image", {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillOrigin", "fillAmount",
+      {"Image", {"color", "raycastTarget", "sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount",
                  "fillClockwise", "preserveAspect", "border"}},
       {"RawImage", {"color", "texture", "textureOwner", "uvRect"}},
       {"Text", {"text", "fontSize", "alignment", "outline", "outlineColor", "outlineWidth", "bestFit"}},
@@ -79,7 +79,7 @@ TEST_F(UiBindingTest, EveryWidgetIsRegisteredWithItsFields) {
 TEST_F(UiBindingTest, EnumsReadByName) {
   auto* image = Box(canvasObject, "Bar", {540, 960}, {400, 40})->AddComponent<Image>();
   FileContext ctx;
-  EXPECT_TRUE(ReadField(*image, "type", "FILLED", ctx));
+  EXPECT_TRUE(ReadField(*image, "imageType", "FILLED", ctx));
   EXPECT_TRUE(ReadField(*image, "fillMethod", "RADIAL_90", ctx));
   EXPECT_EQ(image->type, Image::Type::FILLED);
   EXPECT_EQ(image->fillMethod, Image::FillMethod::RADIAL_90);

@@ -1,0 +1,44 @@
+#include "game/ui/SdkCalls.h"
+
+#include "game/sdk/AdMobBanner.h"
+#include "game/sdk/Interstitials.h"
+#include "game/sdk/MediationManager.h"
+#include "game/sdk/SDKManager.h"
+
+namespace Lumora::UI::SdkCalls {
+
+using TessaroSDK::MediationManager;
+
+void ShowMrec(bool isEnable) {
+  if (auto* ads = MediationManager::Instance()) ads->ShowMrec(isEnable);
+}
+void HideMrec(bool isCache) {
+  if (auto* ads = MediationManager::Instance()) ads->HideMrec(isCache);
+}
+void ShowBanner(bool isEnable) {
+  if (auto* ads = MediationManager::Instance()) ads->ShowBanner(isEnable);
+}
+void ShowInterstitials(bool isResume, int targetLevel, std::function<void(bool)> callBack) {
+  if (auto* ads = MediationManager::Instance()) ads->ShowInterstitials(isResume, targetLevel, std::move(callBack));
+}
+void SkipResumeAds() { MediationManager::IsSkipResumeAds = true; }
+
+void ReloadBanner() {
+  if (auto* banner = TessaroSDK::AdMobBanner::Instance()) banner->ReloadBanner();
+}
+
+void PushStartLevelFirebase(int level) { TessaroSDK::SDKManager::PushStartLevelFirebase(level); }
+void PushWinLevelFirebase(int level) { TessaroSDK::SDKManager::PushWinLevelFirebase(level); }
+void PushCompletedLevelAF(int level) { TessaroSDK::SDKManager::PushCompletedLevelAF(level); }
+
+bool InterstitialUnitStarted() { return MediationManager::IsInitialize(); }
+
+float SecondsSinceLastInterstitial() {
+  return TessaroSDK::Interstitials::HasInstance() ? TessaroSDK::Interstitials::Instance()->_timeInter : 0.0f;
+}
+
+// The unit's "is an ad loaded" query comes with the mediation client (the ads work); until
+// then no interstitial is ever ready.
+bool InterstitialReady() { return false; }
+
+}  // namespace Lumora::UI::SdkCalls
