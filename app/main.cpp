@@ -1,4 +1,4 @@
-// lumora: the game, the scenario runner and (later) the autoplay bot and screenshot tool.
+// lumora: the game in a window, the scenario runner, screenshots and (later) the autoplay bot.
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -9,33 +9,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#ifdef LUMORA_WITH_SDL
+#include "platform/sdl/Platform.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App cli{"Lumora"};
-  bool headless = false;
-  std::string script, scene, dataDir, contentDir;
+  bool headless = false, fullscreen = false;
+  std::string script, scene, dataDir, contentDir, screenshot, size = "540x960";
   uint64_t seed = 1;
   cli.add_flag("--headless", headless, "Run without a window on the fixed 60 Hz clock");
-  cli.add_option("--script", script, "Scenario script to play (with --headless)");
+  cli.add_option("--script", script, "Scenario script to play (with --headless or --screenshot)");
   cli.add_option("--data-dir", dataDir, "Folder for the player's data (settings store, events)");
   cli.add_option("--content-dir", contentDir, "Folder of the game's content");
   cli.add_option("--seed", seed, "Seed of the game's random numbers");
   cli.add_option("--scene", scene, "Start in this scene instead of the boot scene");
+  cli.add_option("--screenshot", screenshot, "Render one frame (after --script) to this PNG and exit");
+  cli.add_option("--size", size, "Window or screenshot size in pixels, WxH (portrait 540x960)");
+  cli.add_flag("--fullscreen", fullscreen, "Full-screen window");
   CLI11_PARSE(cli, argc, argv);
 
-  if (!headless) {
-    std::cerr << "lumora: the window is not built yet; run with --headless --script FILE (see docs/scenarios.md)\n";
-    return 2;
-  }
-  if (script.empty()) {
-    std::cerr << "lumora: --headless needs --script FILE\n";
-    return 2;
-  }
-
-  auto steps = app::ScenarioRunner::LoadScript(script);
-  if (!steps) {
-    std::cerr << "lumora: " << steps.error() << '\n';
-    return 2;
+  nlohmann::json steps;
+  if (!script.empty()) {
+    auto loaded = app::ScenarioRunner::LoadScript(script);
+    if (!loaded) {
+      std::cerr << "lumora: " << loaded.error() << '\n';
+      return 2;
+    }
+    steps = *loaded;
   }
 
   engine::Runtime runtime(engine::RuntimeConfig{seed});
@@ -44,15 +45,57 @@ int main(int argc, char** argv) {
   options.contentDir = contentDir.empty() ? app::DefaultContentDir() : std::filesystem::path(contentDir);
   options.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
   options.scene = scene;
+  auto runScript = [&](engine::Runtime& rt) -> std::string {
+    app::ScenarioRunner runner(rt, std::cout);
+    app::AddGameScenario(runner);
+    if (std::string error = runner.Run(steps); !error.empty()) return script + ": " + error;
+    return {};
+  };
+
+  if (!headless) {
+#ifdef LUMORA_WITH_SDL
+    int width = 0, height = 0;
+    if (!platform::ParseSize(size, width, height)) {
+      std::cerr << "lumora: --size: expected WxH, for example 540x960\n";
+      return 2;
+    }
+    std::string error;
+    if (!screenshot.empty()) {
+      platform::ScreenshotOptions shot;
+      shot.output = screenshot;
+      shot.width = width;
+      shot.height = height;
+      auto start = [&](engine::Runtime& rt) { return game.Start(rt, options); };
+      error = platform::RenderScreenshot(runtime, shot, start, script.empty() ? platform::RunFunction{} : runScript);
+    } else {
+      options.headlessAudio = false;  // the window plays through SDL2_mixer
+      platform::WindowOptions window;
+      window.width = width;
+      window.height = height;
+      window.fullscreen = fullscreen;
+      auto start = [&](engine::Runtime& rt) { return game.Start(rt, options); };
+      error = platform::RunWindowed(runtime, window, start);
+    }
+    if (!error.empty()) {
+      std::cerr << "lumora: " << error << '\n';
+      return 1;
+    }
+    return 0;
+#else
+    std::cerr << "lumora: this build has no window (configure with -DLUMORA_WITH_SDL=ON); run with --headless --script FILE\n";
+    return 2;
+#endif
+  }
+  if (script.empty()) {
+    std::cerr << "lumora: --headless needs --script FILE\n";
+    return 2;
+  }
   if (const std::string error = game.Start(runtime, options); !error.empty()) {
     std::cerr << "lumora: " << error << '\n';
     return 1;
   }
-
-  app::ScenarioRunner runner(runtime, std::cout);
-  app::AddGameScenario(runner);
-  if (const std::string error = runner.Run(*steps); !error.empty()) {
-    std::cerr << "lumora: " << script << ": " << error << '\n';
+  if (const std::string error = runScript(runtime); !error.empty()) {
+    std::cerr << "lumora: " << error << '\n';
     return 2;
   }
   return 0;
