@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameScenario.h"
+#include "app/HeroScenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   auto runScript = [&](engine::Runtime& rt) -> std::string {
     app::ScenarioRunner runner(rt, std::cout);
     app::AddGameScenario(runner);
+    app::AddHeroScenario(runner);
     if (std::string error = runner.Run(steps); !error.empty()) return script + ": " + error;
     return {};
   };

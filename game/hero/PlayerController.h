@@ -1,13 +1,33 @@
-// PlayerController: the hero. This is only its start — what the screen flow already needs:
-// the static Instance through which screens, enemies and objects reach the hero, the flag
-// that lets him act on touches, and the level's game-over flag. The hero's states, input,
-// web actions, combat and animation join this class with the hero's own work.
+// PlayerController: the hero. He rests on a surface, aims while the finger is down (the aim
+// picks, every frame, the surface, the rock or switch and the enemy or crate under it by three
+// rays) and acts when it lifts. Screens, enemies and objects reach him through Instance().
 //
 //   if (auto* hero = PlayerController::Instance()) hero->isStartGame = true;   // play begins
+//   hero->StartGame();                                                         // the level's start signal
+//
+// The overridable operations are virtual so the PvP rival and the Christmas hero can derive;
+// the base calls them through the vtable too.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routine/Behaviour.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/hero/HeroTypes.h"
+#include "game/hero/PlayerAnimationConrtoller.h"
+#include "game/hero/PlayerCheck.h"
 
 namespace Lumora::Controller {
 
@@ -20,16 +40,140 @@ class PlayerController : public engine::Behaviour {
   /// The level is lost: the hero stops taking input. Cleared by a reload (MapView::ClickReset).
   static inline bool isGameOver = false;
 
-  /// Set in the level: this controller is a computer-driven PvP rival and never the Instance.
+  // ---- set in the level -------------------------------------------------------------------
+  engine::Ref<engine::GameObject> trail;
+  std::vector<engine::Ref<engine::Transform>> checkPoint;
+  engine::Ref<PlayerCheck> playerCheck;
+  engine::Ref<engine::GameObject> lbName;
+  /// The PvP health bar (may be absent); its parent is mirrored with the hero.
+  engine::Ref<engine::Image> imgHp;
+  /// This controller is a computer-driven PvP rival: no touches, never the Instance, never
+  /// changes the global time scale.
   bool isBot = false;
-  /// Play has begun: the hero obeys touches (set by the screen flow, or by the tutorial in a
-  /// tutorial room).
-  bool isStartGame = false;
+  /// Flights take 2.5 times as long.
+  bool isSlowMove = false;
+  /// While moving the hero is on "PlayerMove", back on "Player" on arrival.
+  bool isChangeLayer = true;
+  /// A marker moved to every aim hit point (may be absent).
+  engine::Ref<engine::Transform> hitTrans;
+  bool noBomAttack = false;
+  /// PvP hit points.
+  int32_t hp = 3;
 
+  // ---- state ------------------------------------------------------------------------------
+  ACTION_STATE actionState = ACTION_STATE::IDLE;
+  ROTATE_STATE rotState = ROTATE_STATE::HORIZONTAL;
+  /// The aim angle, degrees in [0, 360) from straight up, counter-clockwise (270 = right).
+  float zRotate = 0.0f;
+  /// Screen pixels: the aim origin and the touch-down point.
+  glm::vec3 posClick{0.0f}, checkClick{0.0f};
+  /// Where the hero will stand after the move; where the web line attaches (world).
+  glm::vec3 targetPoint{0.0f}, hitPoint{0.0f};
+  /// The unit direction of the current or last move.
+  glm::vec3 direction{1.0f, 0.0f, 0.0f};
+  engine::Ref<engine::GameObject> targetObject, lastTarget, itemTarget;
+  bool isAttack = false;
+  /// Seconds left of the in-air slow motion; unscaled seconds since the finger went down.
+  float countTimeSlowmotion = 0.0f;
+  float countTimeHover = 0.0f;
+  bool isShield = false, isPull = false, isInputDown = false, isWin = false, isFail = false;
+  bool isShowPerform = false, isMove = false, canControl = true, checkSpecial = false, isStart = false;
+  /// Play has begun (set by the screen flow, or by the tutorial in a tutorial room).
+  bool isStartGame = false;
+  bool isOnHit = false, endPvp = false;
+  /// The global time scale this hero set last; real seconds spent with it below 1.
+  float timeScale = 1.0f;
+  float countTimeCheckTimeScale = 0.0f;
+  /// What runs when the fired web line reaches its end point.
+  std::function<void()> moveAction;
+  /// The layer to return to after a stun.
+  std::string cacheLayer = "Player";
+  glm::vec3 cachePos{0.0f};
+  engine::Ref<engine::GameObject> cacheLastTarget;
+
+  // ---- reading ----------------------------------------------------------------------------
+  ACTION_STATE ActionState() const { return actionState; }
+  IDLE_STATE IdleState() const { return idleState; }
+  IDLE_STATE GetNextState() const { return nextState; }
+  bool CheckMove() const { return isMove; }
+  int32_t GetSkinId() const { return skinId; }
+  bool CheckIsSlowMotion() const { return isInputDown || isShowPerform; }
+  engine::GameObject* EnemyTarget() const { return enemyTarget.Get(); }
+  PlayerAnimationConrtoller* AnimController() const { return animController.Get(); }
+  /// +1 facing right, -1 facing left (the sign of the node's local depth scale).
+  float Facing() const;
+
+  // ---- overridable, in this order ---------------------------------------------------------
+  void Start() override;
+  /// Loads the model "Player/Player_<skinId>" under the hero and resets him (not his position).
+  virtual void ReloadCharacterVer2(int32_t newSkinId);
+  virtual void OnCreateModel(int32_t) {}
+  virtual void OnInputDown();
+  virtual void OnInputUp();
+  void Update() override;
+  virtual void ViewEnemy(engine::GameObject*) {}
+  /// The rest pose: the hero stops aiming (he keeps hanging when aiming in mid-air).
+  virtual void PlayAnimIdle(bool skipBounce);
+  /// Ends a move: body stopped, back on "Player", the rest pose; faces the aim when isRotate.
+  virtual void EndMove(bool isRotate, bool setLast);
+  /// Sets the global time scale (capped at 1) and the physics step with it; a bot never does.
+  virtual void SetTimeScale(float value);
+
+  // ---- the rest ---------------------------------------------------------------------------
   void Awake() override;
   void OnDestroy() override;
+  /// The level's start-of-play signal: touches count from now on.
+  void StartGame() { isStart = true; }
+  void HideName();
+  void ResetPositionOnWall();
+  /// Faces the hero the way he aims (left below 180 degrees, right above).
+  void RotatePlayer();
+  /// Starts a fall: straight down at VelocityFail until the ground.
+  void Failing();
+  /// The web line arrived: runs the move it carries, once.
+  void OnRopeGoEnd();
+  void PlayMoveLine(DIRECTION dir);
+  void OnCollisionEnter(const engine::Collision& collision) override { LandingCheck(collision); }
+  void OnCollisionStay(const engine::Collision& collision) override { LandingCheck(collision); }
+
+ protected:
+  IDLE_STATE idleState = IDLE_STATE::GROUND;
+  IDLE_STATE nextState = IDLE_STATE::GROUND;
+  glm::vec2 vectorLookAt{1.0f, 0.0f};
+  engine::Ref<engine::GameObject> enemyTarget;
+  engine::Ref<PlayerAnimationConrtoller> animController;
+  engine::Ref<engine::Rigidbody> rig;
+  std::vector<engine::Ref<engine::CapsuleCollider>> colliders;
+  bool checkCollision = true;
+  bool isRotPlayer = true;
+  IDLE_STATE cacheIdle = IDLE_STATE::GROUND;
+  /// Children of the hero's node besides the model.
+  int32_t numbObjectInPlayer = 4;
+  int32_t skinId = 1;
+
+  void ResetAttribute();
+  /// Turns the aim pivot, classes the aim and poses it (the aim from vectorLookAt).
+  void TrackAim();
+  /// The three rays along the aim; false when the surface ray met something that is not a
+  /// surface (the rest of the frame is skipped).
+  bool SelectTarget();
+  /// The release's action: a walk along the surface the hero stands on, or a flight.
+  void FireWeb();
+  /// Landing on the surface a contact met (ground, wall or ceiling).
+  void LandingCheck(const engine::Collision& collision);
+  /// "PlayerMove" while moving, "Player" at rest (when isChangeLayer).
+  void SetMoveLayer(bool moving);
+  /// The time-scale watchdog, the velocity rules and the in-air slow-motion countdown.
+  void UpdateMotion();
 
  private:
+  engine::Routine SetUpModel(engine::GameObject* model);
+  /// The current touch as the hero reads it (screen pixels, depth 0).
+  static glm::vec3 TouchPosition();
+  void StopMoveTweens();
+
+  engine::RoutineHandle quickAnimCoroutine;
+
   static inline engine::Ref<PlayerController> instance_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/HandlerBindingCodec.h"
+#include "game/hero/CameraFollow.h"
 #include "game/hero/PlayerController.h"
 #include "game/ui/NotBuiltYet.h"
 #include "game/ui/UIManager.h"
@@ -33,6 +34,14 @@ void MapView::Start() {
   if (engine::Camera* camera = engine::Camera::main()) _cameraTrans = camera->transform()->parent();
   if (engine::Transform* rig = _cameraTrans.Get()) startCameraY = rig->position().y;
   if (engine::Transform* background = bg.Get()) startBgY = background->position().y;
+  // The hero listens to the level's start-of-play signal (the hero cannot register himself:
+  // the level view sits above him).
+  if (Controller::PlayerController* hero = _player.Get() ? _player.Get() : Controller::PlayerController::Instance()) {
+    engine::Ref<Controller::PlayerController> heroRef = hero;
+    AddStartGameListener([heroRef] {
+      if (Controller::PlayerController* h = heroRef.Get()) h->StartGame();
+    });
+  }
   Invoke(kEnemyListDelay, [this] { UI::UIManager::Instance()->SetEnemyList(listEnemy, listBoss); });
 }
 
@@ -40,7 +49,16 @@ void MapView::LateUpdate() {
   if (followCharacter) FollowCharacter();
 }
 
-void MapView::FollowCharacter() {}
+void MapView::FollowCharacter() {
+  const Controller::PlayerController* hero = _player.Get();
+  engine::Transform* rig = _cameraTrans.Get();
+  const engine::Transform* yMin = _cameraAnchorMinTrans.Get();
+  const engine::Transform* yBottom = _cameraAnchorBottomTrans.Get();
+  const engine::Transform* yTop = _cameraAnchorTopTrans.Get();
+  if (!hero || !rig || !yMin || !yBottom || !yTop) return;
+  FollowHero(*hero->transform(), *rig, bg.Get(), yMin->position().y, yBottom->position().y, yTop->position().y,
+             startCameraY, startBgY);
+}
 
 void MapView::AddEnemy(LevelFoe* enemy) { listEnemy.emplace_back(enemy); }
 void MapView::AddBoss(LevelFoe* boss) { listBoss.emplace_back(boss); }

@@ -90,8 +90,7 @@ class MapView : public Singleton<MapView> {
   void ClickReset();
 
  private:
-  /// The vertical camera follow. Its rule comes with the camera; until then the rig stays
-  /// where the level placed it.
+  /// The vertical camera follow (game/hero/CameraFollow.h).
   void FollowCharacter();
 
   std::vector<std::function<void()>> startGameListeners_;
