@@ -67,19 +67,39 @@ std::string ScenarioRunner::Run(const json& script) {
   // Check every step's kind before running any, so a typo at the end fails at once.
   for (size_t i = 0; i < script.size(); ++i) {
     const json& step = script[i];
-    if (!step.is_object() || step.size() != 1)
-      return "step " + std::to_string(i) + ": a step is an object with exactly one key, e.g. {\"wait\": 1}";
-    if (!steps_.count(step.begin().key()))
+    if (!step.is_object() || step.empty())
+      return "step " + std::to_string(i) + ": a step is an object with one key naming it, e.g. {\"wait\": 1}";
+    if (step.size() == 1 && !steps_.count(step.begin().key()))
       return "step " + std::to_string(i) + ": unknown step \"" + step.begin().key() + "\"";
+    if (step.size() > 1 && KindOf(step).empty())
+      return "step " + std::to_string(i) + ": exactly one key of a step names its kind, e.g. {\"fire_at\": \"Enemy\", \"hold\": 0.5}";
   }
   for (size_t i = 0; i < script.size(); ++i) {
-    const auto step = script[i].begin();
-    const std::string kind = step.key();
-    const std::string error = steps_.at(kind)(step.value(), *this);
+    const json& step = script[i];
+    const std::string kind = KindOf(step);
+    // Options next to the kind ({"fire_at": "Enemy", "hold": 0.5}) arrive as one object with
+    // the kind's value under "target".
+    json argument = step.at(kind);
+    if (step.size() > 1) {
+      argument = step;
+      argument.erase(kind);
+      argument["target"] = step.at(kind);
+    }
+    const std::string error = steps_.at(kind)(argument, *this);
     if (!error.empty()) return "step " + std::to_string(i) + " (" + kind + "): " + error;
     if (runtime_.quitRequested()) break;
   }
   return {};
+}
+
+std::string ScenarioRunner::KindOf(const json& step) const {
+  std::string kind;
+  for (const auto& [key, value] : step.items()) {
+    if (!steps_.count(key)) continue;
+    if (!kind.empty()) return {};  // two kinds in one step
+    kind = key;
+  }
+  return kind;
 }
 
 void ScenarioRunner::RunFrames(long frames) {

@@ -52,6 +52,8 @@ class ScenarioRunner {
 
  private:
   void AddBuiltInSteps();
+  /// The one key of a step that names a registered kind, or "" (none, or more than one).
+  std::string KindOf(const nlohmann::json& step) const;
 
   engine::Runtime& runtime_;
   std::ostream& out_;

@@ -3,9 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AdsScenario.h"
 #include "app/GameScenario.h"
 #include "app/HeroScenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScreensScenario.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     app::ScenarioRunner runner(rt, std::cout);
     app::AddGameScenario(runner);
     app::AddHeroScenario(runner);
+    app::AddAdsScenario(runner);
+    app::AddScreensScenario(runner);
     if (std::string error = runner.Run(steps); !error.empty()) return script + ": " + error;
     return {};
   };

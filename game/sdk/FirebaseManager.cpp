@@ -1,12 +1,18 @@
 #include "game/sdk/FirebaseManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/LoadingScreen.h"
+#include "game/sdk/MediationManager.h"
 #include "game/sdk/SDKManager.h"
+#include "game/sdk/remote/TS_Data.h"
+#include "game/sdk/remote/TS_RemoteConfig.h"
 #include "game/sdk/remote/TS_Utils.h"
 #include "platform/services/Services.h"
 
@@ -50,8 +56,96 @@ void FirebaseManager::OnDependencyCheck(services::DependencyStatus status) {
   std::vector<std::string> waiting = std::move(_listTempEventFirebase);
   _listTempEventFirebase.clear();
   for (const std::string& name : waiting) SDKManager::AddTrackingEvent(name);
+  services::Services::Current().remoteConfig().SetDefaults({{"draw_theme", 1}});
+  services::Services::Current().analytics().SetSessionTimeout(kSessionTimeoutSeconds);
+  FetchDataAsync();
   StartSessionTimers();
   onFirebaseInitSuccess.Invoke();
+}
+
+void FirebaseManager::FetchDataAsync() {
+  engine::Log::Line("Fetching data...");
+  engine::Ref<FirebaseManager> self = this;
+  services::Services::Current().remoteConfig().Fetch(0.0, [self](bool success) {
+    if (!self) return;
+    services::RemoteConfigClient& remote = services::Services::Current().remoteConfig();
+    if (!success) {
+      OnRemoteConfigFetched.Invoke(1);
+      self->CheckAOARemoteConfig(1);
+    }
+    switch (remote.LastFetchStatus()) {
+      case services::FetchStatus::PENDING: engine::Log::Line("Latest Fetch call still pending."); break;
+      case services::FetchStatus::FAILURE_THROTTLED:
+        engine::Log::Line("Fetch throttled until " + std::to_string(remote.ThrottledEndTime()));
+        break;
+      case services::FetchStatus::FAILURE: engine::Log::Line("Fetch failed for unknown reason"); break;
+      case services::FetchStatus::SUCCESS:
+        remote.Activate([time = remote.LastFetchTime()] {
+          engine::Log::Line("Remote data loaded and ready (last fetch time " + std::to_string(time) + ").");
+        });
+        break;
+    }
+    self->StoreRemoteValues();
+  });
+}
+
+void FirebaseManager::StoreRemoteValues() {
+  engine::Log::Line("==========> Get Remote Config");
+  engine::Ref<FirebaseManager> self = this;
+  services::Services::Current().remoteConfig().Fetch(0.0, [self](bool) {
+    if (!self) return;
+    services::Services::Current().remoteConfig().Activate([self] {
+      if (!self) return;
+      services::RemoteConfigClient& remote = services::Services::Current().remoteConfig();
+      const TS_RemoteConfig* config = TS_RemoteConfig::Shared();
+      if (!config) {
+        TS_Utils::Log("Remote Config not set", LogType::Warning);
+        return;
+      }
+      for (const RemoteConfigData& entry : config->Data()) {
+        const services::RemoteValue value = remote.GetValue(entry.VariableName);
+        const std::string& name = entry.VariableName;
+        switch (entry.Type) {
+          case RemoteConfigData::DATA_TYPE::NUMBER:
+            // Truncated toward zero: 12.9 is stored as 12, -3.7 as -3.
+            engine::Store::SetInt(name, static_cast<int32_t>(std::clamp(value.number, -2147483648.0, 2147483647.0)));
+            engine::Log::Line("Remote Config fetch success! variable: " + name +
+                              ", value: " + std::to_string(TS_Data::GetIntData(name)) + ", type Number");
+            break;
+          case RemoteConfigData::DATA_TYPE::BOOLEAN:
+            engine::Store::SetInt(name, TS_Utils::BoolToInt(value.boolean));
+            engine::Log::Line("Remote Config fetch success! variable: " + name +
+                              ", value: " + (TS_Data::GetBoolData(name) ? "True" : "False") + ", type Boolean");
+            break;
+          case RemoteConfigData::DATA_TYPE::STRING:
+            engine::Store::SetString(name, value.text);
+            engine::Log::Line("Remote Config fetch success! variable: " + name + ", value: " + value.text +
+                              ", type String");
+            break;
+        }
+      }
+      OnRemoteConfigFetched.Invoke(2);
+      self->CheckAOARemoteConfig(2);
+    });
+  });
+}
+
+void FirebaseManager::ReleaseBootScreen() {
+  if (!Lumora::LoadingScreen::isLoading) return;
+  Lumora::LoadingScreen::isLoading = false;
+  Lumora::LoadingScreen::Instance()->LoadSceneImmediately();
+}
+
+void FirebaseManager::CheckAOARemoteConfig(int stateGetRemoteConfig) {
+  engine::Log::Line("check AOA:" + std::to_string(stateGetRemoteConfig));
+  if (stateGetRemoteConfig == 1) ReleaseBootScreen();
+  if (stateGetRemoteConfig == 2) isGetRemoteConfig = true;
+  const bool adsStarted = MediationManager::IsInit();
+  engine::Log::Line(std::string(adsStarted ? "True" : "False") + "   " + (isGetRemoteConfig ? "True" : "False"));
+  if (!adsStarted || !isGetRemoteConfig || isCheckAOA) return;
+  isCheckAOA = true;
+  if (engine::Store::GetInt("IS_NEW_USER", 1) == 1) engine::Store::SetInt("IS_NEW_USER", 0);
+  ReleaseBootScreen();
 }
 
 void FirebaseManager::StartSessionTimers() {

@@ -6,9 +6,11 @@
 //   FirebaseManager::Instance()->LogEvent("start_level_007");
 //   FirebaseManager::onFirebaseInitSuccess.Subscribe([] { ... });   // once ready
 //
-// The analytics client is the platform's (platform/services); every answer it gives comes
-// back on the main thread. The remote-configuration fetch and the app-open decision join
-// this start-up with the ads work.
+// Once ready it fetches the remote configuration and stores every value of the asset's
+// entries in the settings store by type (numbers truncated toward zero, booleans as 1/0,
+// texts as they are), announcing OnRemoteConfigFetched(1) when the first fetch failed and
+// (2) once the values are stored; then the start-up ad decision releases the boot screen.
+// The clients are the platform's (platform/services); every answer comes on the main thread.
 #pragma once
 
 #include <string>
@@ -29,11 +31,15 @@ class FirebaseManager : public Lumora::TS_Singleton<FirebaseManager> {
   /// Session-length events: "session_2m" ... "session_30m", after these many minutes of
   /// scaled time from the moment the service became ready.
   static constexpr int kSessionMinutes[] = {2, 5, 10, 15, 20, 30};
+  /// The analytics service's session timeout, seconds of real time.
+  static constexpr double kSessionTimeoutSeconds = 30.0 * 60.0;
 
   /// The analytics service is usable.
   static bool IsReady() { return isReady_; }
   /// Invoked once the service is ready (after the waiting events were logged).
   static inline SdkEvent<> onFirebaseInitSuccess;
+  /// 1: the first fetch failed; 2: the remote values were stored.
+  static inline SdkEvent<int> OnRemoteConfigFetched;
 
   /// The app-open decision has been taken / remote values were stored in this launch.
   bool isCheckAOA = false;
@@ -44,10 +50,18 @@ class FirebaseManager : public Lumora::TS_Singleton<FirebaseManager> {
 
   /// Logs an analytics event without parameters, or keeps it until the service is ready.
   void LogEvent(std::string_view log);
+  /// The start-up ad decision: 0 from the ad layer's Init, 1 after a failed fetch, 2 after
+  /// the values were stored. Taken once both the ad layer has started and the values are
+  /// stored (or at once, releasing the boot screen, after a failed fetch). App-open ads are
+  /// not part of this build, so every branch releases the boot screen.
+  void CheckAOARemoteConfig(int stateGetRemoteConfig);
 
  private:
   void OnDependencyCheck(services::DependencyStatus status);
   void StartSessionTimers();
+  void FetchDataAsync();
+  void StoreRemoteValues();
+  static void ReleaseBootScreen();
 
   static inline bool isReady_ = false;
   std::vector<std::string> _listTempEventFirebase;

@@ -1,15 +1,25 @@
 #include "game/sdk/MediationManager.h"
 
+#include <sstream>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Reflect.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/Config.h"
 #include "game/core/StoreKeys.h"
+#include "game/sdk/AdMobBanner.h"
 #include "game/sdk/Banner.h"
+#include "game/sdk/FirebaseManager.h"
 #include "game/sdk/Interstitials.h"
 #include "game/sdk/Mrec.h"
 #include "game/sdk/Rewarded.h"
 #include "game/sdk/ScreenHost.h"
 #include "game/sdk/remote/TS_Data.h"
+#include "game/sdk/remote/TS_Utils.h"
+#include "platform/services/Services.h"
 
 namespace TessaroSDK {
 
@@ -33,6 +43,11 @@ T* FindOrAdd(engine::GameObject& go) {
   if (T* unit = go.GetComponent<T>()) return unit;
   return go.AddComponent<T>();
 }
+
+/// A setting as logs may show it: its last four characters.
+std::string Redacted(const std::string& secret) {
+  return secret.size() <= 4 ? std::string("****") : "****" + secret.substr(secret.size() - 4);
+}
 }  // namespace
 
 void MediationManager::Awake() {
@@ -43,6 +58,140 @@ void MediationManager::Awake() {
   _bannerAd = FindOrAdd<Banner>(go);
   _mrecAd = FindOrAdd<Mrec>(go);
   if (!go.ParentObject()) engine::DontDestroyOnLoad(&go);
+  // One ad layer per launch: a new one (a second runtime in one process) starts unstarted.
+  isInit_ = isInitialize_ = isShowingAds_ = false;
+  _listTempImpressionData.clear();
+  LoadSettings();
+}
+
+void MediationManager::OnDestroy() {
+  FirebaseManager::onFirebaseInitSuccess.Unsubscribe(firebaseToken_);
+  TS_Singleton::OnDestroy();
+}
+
+void MediationManager::Update() {
+  if (stateCheckScreenShot != 1) return;
+  countTimeCheckScreenShot += engine::Time::UnscaledDeltaTime();
+  if (countTimeCheckScreenShot >= kShortOverlaySeconds) stateCheckScreenShot = 2;
+}
+
+void MediationManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) {
+    countTimeCheckScreenShot = 0.0f;
+    stateCheckScreenShot = 1;
+    return;
+  }
+  const int state = stateCheckScreenShot;
+  countTimeCheckScreenShot = 0.0f;
+  stateCheckScreenShot = 0;
+  if (state == 2 || isShowingAds_) return;
+  Invoke(0.5f, [] {
+    if (!IsSkipResumeAds && TS_Data::GetBoolData("resume_ads")) ScreenHost::ShowLoadingInter(true, -1);
+    IsSkipResumeAds = false;
+  });
+}
+
+void MediationManager::LoadSettings() {
+  auto file = engine::Resources::LoadJson(kSettingsPath);
+  if (!file) {
+    engine::Log::Warning("ads: no settings file " + std::string(kSettingsPath) + " (" + file.error() +
+                         "); only the scene's identifiers are used");
+    return;
+  }
+  const nlohmann::json& settings = **file;
+  const std::pair<const char*, std::string*> fields[] = {
+      {"SDK_KEY", &SDK_KEY},
+      {"INTERSTITIAL_ANDROID_ID", &INTERSTITIAL_ANDROID_ID}, {"INTERSTITIAL_IOS_ID", &INTERSTITIAL_IOS_ID},
+      {"REWARDED_ANDROID_ID", &REWARDED_ANDROID_ID},         {"REWARDED_IOS_ID", &REWARDED_IOS_ID},
+      {"BANNER_ANDROID_ID", &BANNER_ANDROID_ID},             {"BANNER_IOS_ID", &BANNER_IOS_ID},
+      {"MREC_ANDROID_ID", &MREC_ANDROID_ID},                 {"MREC_IOS_ID", &MREC_IOS_ID}};
+  for (const auto& [key, field] : fields) {
+    if (!field->empty()) continue;
+    auto it = settings.is_object() ? settings.find(key) : settings.end();
+    if (it == settings.end()) continue;
+    if (it->is_string()) *field = it->get<std::string>();
+    else engine::Log::Error(std::string(kSettingsPath) + ": " + key + ": expected a text");
+  }
+}
+
+void MediationManager::Init() {
+  if (isInit_) return;
+  isInit_ = true;
+  services::MediationClient& client = services::Services::Current().mediation();
+  client.SetHasUserConsent(true);
+  client.SetDoNotSell(false);
+  TS_Utils::Log("InitializeMediation");
+  engine::Ref<MediationManager> self = this;
+  client.Initialize(SDK_KEY, "USER_ID", [self] {
+    if (self) self->OnSdkInitialized();
+  });
+  firebaseToken_ = FirebaseManager::onFirebaseInitSuccess.Subscribe([] { OnFirebaseInitSuccess(); });
+  if (FirebaseManager* firebase = FirebaseManager::Instance(); firebase && !firebase->isCheckAOA)
+    firebase->CheckAOARemoteConfig(0);
+}
+
+void MediationManager::OnSdkInitialized() {
+  if (Rewarded* unit = _rewardAd.Get()) unit->InitializeRewardedAds();
+  if (TS_Data::MediationEnableAd()) {
+    if (Interstitials* unit = _interAd.Get()) unit->InitializeInterstitialAds();
+    if (Mrec* unit = _mrecAd.Get()) unit->InitializeMRecAds(_mrectPosition);
+    isInitialize_ = true;
+  }
+  if (TS_Data::GetBoolData("show_collap_ad")) {
+    if (AdMobBanner* banner = AdMobBanner::Instance()) banner->SetLoad();
+  } else {
+    LoadISBanner();
+  }
+  if (_isDebug) {
+    IsSkipResumeAds = true;
+    services::Services::Current().mediation().ShowMediationDebugger();
+  }
+}
+
+void MediationManager::ToggleIsShowingAds(bool isShowing) {
+  if (isShowing == isShowingAds_) return;
+  isShowingAds_ = isShowing;
+  engine::Time::SetTimeScale(isShowing ? 0.0f : 1.0f);
+  if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) {
+    auto& audio = runtime->Get<engine::AudioSystem>();
+    if (isShowing) audio.PauseAll();
+    else audio.ResumeAll();
+  }
+  onAdsStateChange.Invoke(isShowing);
+}
+
+void MediationManager::OnAdRevenuePaidEvent(const services::AdImpression& paid) {
+  const std::string format(services::AdFormatName(paid.format));
+  LogAdImpression({{"ad_platform", std::string("AppLovin")},
+                   {"ad_source", paid.networkName},
+                   {"ad_unit_name", paid.adUnitId},
+                   {"ad_format", format},
+                   {"value", paid.revenue},
+                   {"currency", std::string("USD")}});
+  services::AdRevenue revenue{paid.networkName, services::MediationNetwork::APPLOVIN_MAX, paid.revenue, "USD",
+                              {{"ad_unit", paid.adUnitId}, {"ad_type", format}, {"placement", paid.placement}}};
+  services::Services::Current().attribution().LogAdRevenue(revenue);
+  std::ostringstream dictionary;
+  // The unit identifier is a setting: the log carries only its redacted form.
+  for (const auto& [key, value] : revenue.additionalParameters)
+    dictionary << "[" << key << ", " << (key == "ad_unit" ? Redacted(value) : value) << "]";
+  std::ostringstream amount;
+  amount << revenue.revenue;
+  engine::Log::Info("==> Log ads revenue: NetworkName: " + revenue.monetizationNetwork +
+                    " - NetworkType: " + std::string(services::MediationNetworkName(revenue.mediationNetwork)) +
+                    " - Revenue: " + amount.str() + " - Currency: " + revenue.currency + " - Dictionary: " +
+                    dictionary.str());
+}
+
+void MediationManager::LogAdImpression(std::vector<services::AnalyticsParameter> parameters) {
+  if (FirebaseManager::IsReady()) services::Services::Current().analytics().LogEvent("ad_impression", parameters);
+  else _listTempImpressionData.push_back(std::move(parameters));
+}
+
+void MediationManager::OnFirebaseInitSuccess() {
+  auto waiting = std::move(_listTempImpressionData);
+  _listTempImpressionData.clear();
+  for (const auto& parameters : waiting) services::Services::Current().analytics().LogEvent("ad_impression", parameters);
 }
 
 bool MediationManager::AdsEnabled() { return TS_Data::GetBoolData("hien_qc"); }
@@ -80,6 +229,10 @@ void MediationManager::ShowMrec(bool isEnable) {
 
 void MediationManager::HideMrec(bool isCache) {
   if (Mrec* unit = _mrecAd.Get()) unit->ShowMrec(false, isCache);
+}
+
+void MediationManager::LoadISBanner() {
+  if (Banner* unit = _bannerAd.Get()) unit->InitializeBannerAds(_isAdaptiveBanner, _bannerPosition);
 }
 
 void MediationManager::ResumeMrec() {

@@ -9,16 +9,24 @@
 //   MediationManager::Instance()->HideMrec(true);        // hides and forgets the wish
 //   MediationManager::IsSkipResumeAds = true;            // the next return shows no ad
 //
-// The layer starts (Init, after the consent step) with the ads work; until then every unit
-// is unstarted and answers as such: an interstitial or rewarded request with the switch on
-// gets no callback, the banner and the MREC stay off, and the MREC wish is still kept.
-// Interstitials are asked for through UIManager::ShowLoadingInter, which ends here.
+// The layer starts with Init (after the consent step): the mediation SDK comes up, then the
+// rewarded unit and (with "mediation_enable_ad") the interstitial and MREC units start and
+// load. Until then every unit is unstarted and answers as such: an interstitial or rewarded
+// request with the switch on gets no callback, the MREC stays off and its wish is kept.
+// While a full-screen ad is up the game is paused: time scale 0 and every sound held.
+// Interstitials are asked for through UIManager::ShowLoadingInter, which ends here. Unit
+// identifiers and the SDK key come from the scene or, where it leaves them empty, from the
+// settings file "Sdk/SdkSettings"; none is ever logged.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/sdk/SdkEvent.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/MediationClient.h"
 
 namespace TessaroSDK {
 
@@ -40,6 +48,10 @@ class MediationManager : public Lumora::TS_Singleton<MediationManager> {
   static bool IsInitialize() { return isInitialize_; }
   /// Init has run.
   static bool IsInit() { return isInit_; }
+  /// Invoked whenever IsShowingAds changes, with the new value.
+  static inline SdkEvent<bool> onAdsStateChange;
+  /// The settings file read for identifiers the scene leaves empty.
+  static constexpr const char* kSettingsPath = "Sdk/SdkSettings";
 
   // Settings of the scene. Keys are never logged.
   std::string SDK_KEY;
@@ -49,10 +61,41 @@ class MediationManager : public Lumora::TS_Singleton<MediationManager> {
   std::string BANNER_ANDROID_ID, BANNER_IOS_ID;
   std::string MREC_ANDROID_ID, MREC_IOS_ID;
   bool _isAdaptiveBanner = true;
+  services::AdPosition _bannerPosition = services::AdPosition::BOTTOM_CENTER;
+  services::AdPosition _mrectPosition = services::AdPosition::CENTERED;
 
-  /// Collects the unit wrappers of its object (adding the missing ones) and keeps the
-  /// object across scene loads.
+  /// The identifiers in use (the Android ones: the game runs on no iPhone).
+  const std::string& INTERSTITIAL_ID() const { return INTERSTITIAL_ANDROID_ID; }
+  const std::string& REWARDED_ID() const { return REWARDED_ANDROID_ID; }
+  const std::string& BANNER_ID() const { return BANNER_ANDROID_ID; }
+  const std::string& MREC_ID() const { return MREC_ANDROID_ID; }
+  services::AdPosition MrectPosition() const { return _mrectPosition; }
+  services::AdPosition BannerPosition() const { return _bannerPosition; }
+  bool IsAdaptiveBanner() const { return _isAdaptiveBanner; }
+
+  /// Collects the unit wrappers of its object (adding the missing ones), fills empty
+  /// identifiers from the settings file and keeps the object across scene loads.
   void Awake() override;
+  void OnDestroy() override;
+  /// The resume rule's focus timer: 0.5 s of running frames without focus means a short
+  /// overlay (a system dialog, a screenshot), not a trip to the background.
+  void Update() override;
+  /// Focus back after a real trip to the background: 0.5 s later (scaled time) the resume
+  /// interstitial is asked for through the screen flow's gate, unless IsSkipResumeAds or the
+  /// remote "resume_ads" is off; IsSkipResumeAds is cleared in any case.
+  void OnApplicationFocus(bool hasFocus) override;
+  /// Seconds of running frames that mark a focus loss as a short overlay.
+  static constexpr float kShortOverlaySeconds = 0.5f;
+
+  /// Starts the ad layer: consent flags, the mediation SDK with the key and the user, and,
+  /// once the SDK is up, the units. Runs once per launch.
+  void Init();
+  /// Does nothing when unchanged; otherwise pauses (time scale 0, sounds held) or resumes
+  /// the game and tells onAdsStateChange.
+  static void ToggleIsShowingAds(bool isShowing);
+  /// A paid impression of any unit: "ad_impression" to analytics (held until it is ready)
+  /// and the revenue to the attribution service.
+  static void OnAdRevenuePaidEvent(const services::AdImpression& paid);
 
   /// No interstitial before the player has ever started a level ("start_game" 0): the
   /// callback gets false. Otherwise the interstitial unit paces and shows.
@@ -69,10 +112,21 @@ class MediationManager : public Lumora::TS_Singleton<MediationManager> {
   void HideMrec(bool isCache);
   /// With the master switch on, applies the remembered wish again.
   void ResumeMrec();
+  /// Creates the mediation banner (hidden) at the banner position.
+  void LoadISBanner();
 
  private:
   /// The remote master ad switch, read at the moment of use.
   static bool AdsEnabled();
+  void LoadSettings();
+  void OnSdkInitialized();
+  static void LogAdImpression(std::vector<services::AnalyticsParameter> parameters);
+  static void OnFirebaseInitSuccess();
+
+  static inline std::vector<std::vector<services::AnalyticsParameter>> _listTempImpressionData;
+  int firebaseToken_ = 0;
+  float countTimeCheckScreenShot = 0.0f;  // seconds, real time, since focus was lost
+  int stateCheckScreenShot = 0;           // 0 focused, 1 focus lost, 2 a short overlay
 
   static inline bool isShowingAds_ = false;
   static inline bool isInitialize_ = false;

@@ -9,6 +9,7 @@ namespace {
 
 struct HostState {
   ScreenHooks hooks;
+  std::function<void(bool, int)> interstitialGate;
   int token = 0;
   int lastToken = 0;
 };
@@ -23,6 +24,7 @@ HostState& State() {
 int ScreenHost::Install(ScreenHooks hooks) {
   HostState& s = State();
   s.hooks = std::move(hooks);
+  s.interstitialGate = nullptr;
   s.token = ++s.lastToken;
   return s.token;
 }
@@ -31,7 +33,13 @@ void ScreenHost::Remove(int token) {
   HostState& s = State();
   if (token == 0 || token != s.token) return;
   s.hooks = {};
+  s.interstitialGate = nullptr;
   s.token = 0;
+}
+
+void ScreenHost::SetInterstitialGate(int token, std::function<void(bool, int)> gate) {
+  HostState& s = State();
+  if (token != 0 && token == s.token) s.interstitialGate = std::move(gate);
 }
 
 bool ScreenHost::HasHost() { return State().token != 0; }
@@ -42,6 +50,11 @@ void ScreenHost::ShowNotify(std::string_view text) {
     return;
   }
   engine::Log::Warning("no screen to show the notice \"" + std::string(text) + "\"");
+}
+
+void ScreenHost::ShowLoadingInter(bool isResume, int targetLevel) {
+  const auto& gate = State().interstitialGate;
+  if (gate) gate(isResume, targetLevel);
 }
 
 bool ScreenHost::IsResultScreen() {

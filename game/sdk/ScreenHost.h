@@ -34,11 +34,17 @@ class ScreenHost {
   /// controller of a reloaded scene may have installed its own already).
   static void Remove(int token);
   static bool HasHost();
+  /// The screen flow's interstitial gate (UIManager::ShowLoadingInter), which the resume
+  /// rule asks; kept with the hooks installed under `token` and removed with them.
+  ///   ScreenHost::SetInterstitialGate(hostToken, [](bool r, int l) { UIManager::Instance()->ShowLoadingInter(r, l); });
+  static void SetInterstitialGate(int token, std::function<void(bool isResume, int targetLevel)> gate);
 
   static void ShowNotify(std::string_view text);
   static bool IsResultScreen();
   /// The current screen's name, or "" without a host.
   static std::string CurrentScreenName();
+  /// Asks the screen flow's interstitial gate; without a host (or hook) nothing happens.
+  static void ShowLoadingInter(bool isResume, int targetLevel);
 };
 
 }  // namespace TessaroSDK

@@ -37,8 +37,8 @@ float SecondsSinceLastInterstitial() {
   return TessaroSDK::Interstitials::HasInstance() ? TessaroSDK::Interstitials::Instance()->_timeInter : 0.0f;
 }
 
-// The unit's "is an ad loaded" query comes with the mediation client (the ads work); until
-// then no interstitial is ever ready.
-bool InterstitialReady() { return false; }
+bool InterstitialReady() {
+  return TessaroSDK::Interstitials::HasInstance() && TessaroSDK::Interstitials::Instance()->IsReady();
+}
 
 }  // namespace Lumora::UI::SdkCalls

@@ -114,6 +114,10 @@ void UIManager::Awake() {
         const UIManager* ui = self.Get();
         return ui ? engine::EnumName(ui->_currentScreen) : std::string();
       }});
+  // The resume interstitial goes through the same gate as every other one.
+  TessaroSDK::ScreenHost::SetInterstitialGate(hostToken_, [self](bool isResume, int targetLevel) {
+    if (UIManager* ui = self.Get()) ui->ShowLoadingInter(isResume, targetLevel);
+  });
 }
 
 std::vector<const engine::Component*> UIManager::ScreensAndPopups() const {

@@ -6,6 +6,7 @@
 namespace Lumora::UI {
 
 void PlaySound(std::string_view name);
+void StopSound(std::string_view name);
 inline void PlayUiSound() { PlaySound("UI"); }
 
 }  // namespace Lumora::UI

@@ -46,6 +46,8 @@ class AnalyticsClient {
   /// the service is ready, or with an invalid name, are dropped with a warning.
   virtual void LogEvent(std::string_view name) = 0;
   virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
+  /// How long the app may sit idle before a new session begins, seconds of real time.
+  virtual void SetSessionTimeout(double seconds) = 0;
 };
 
 /// Whether `name` is a valid event or parameter name (the rule above).

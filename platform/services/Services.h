@@ -1,5 +1,9 @@
-// Services: the platform clients of one run of the game — analytics and attribution for
-// now; the mediation SDK, ad network and consent form join them with the ads work. The app
+// Services: the platform clients of one run of the game — analytics, attribution and the
+// mediation SDK, remote configuration and the consent form. The simulated ones take their
+// behaviour from <dataDir>/services.json when it is there (see ApplyMediationSettings,
+// ApplyRemoteConfigSettings and ApplyConsentSettings for its keys), else from the defaults:
+// ads fill after 1 s, no consent form, fetches succeed with the values of the content file
+// "RemoteConfig/ServerValues". Apply changes the simulation while the game runs. The app
 // makes one at start-up with the data dir and makes it current; the game's SDK layer reaches
 // the clients through it, only through the interfaces, so a phone build can hand in the real
 // services' bindings instead of the simulated ones.
@@ -18,7 +22,13 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/AttributionClient.h"
 #include "platform/services/EventJournal.h"
+#include "platform/services/ConsentClient.h"
+#include "platform/services/MediationClient.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/SimulatedAnalytics.h"
+#include "platform/services/SimulatedConsent.h"
+#include "platform/services/SimulatedMediation.h"
+#include "platform/services/SimulatedRemoteConfig.h"
 
 namespace services {
 
@@ -26,22 +36,41 @@ struct ServicesConfig {
   /// The game's data dir; the event journal is <dataDir>/events.jsonl. Empty: memory only.
   std::filesystem::path dataDir;
   SimulatedAnalyticsConfig analytics;
+  /// Overridden by the keys of <dataDir>/services.json.
+  SimulatedMediationConfig mediation;
+  SimulatedConsentConfig consent;
+  /// Its serverValues are, unless services.json gives "remote_values" or they are set here,
+  /// those of the content file "RemoteConfig/ServerValues".
+  SimulatedRemoteConfigConfig remoteConfig;
 };
 
 class Services {
  public:
   static constexpr const char* kEventsFileName = "events.jsonl";
+  static constexpr const char* kSettingsFileName = "services.json";
 
   /// The simulated clients, recording into the journal.
   explicit Services(const ServicesConfig& config = {});
-  /// Other clients (a phone build's bindings); the journal then stays in memory.
-  Services(std::unique_ptr<AnalyticsClient> analytics, std::unique_ptr<AttributionClient> attribution);
+  /// Other clients (a phone build's bindings); the journal then stays in memory. A client
+  /// left null is a simulated one.
+  Services(std::unique_ptr<AnalyticsClient> analytics, std::unique_ptr<AttributionClient> attribution,
+           std::unique_ptr<MediationClient> mediation = nullptr);
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
   AnalyticsClient& analytics() { return *analytics_; }
   AttributionClient& attribution() { return *attribution_; }
+  MediationClient& mediation() { return *mediation_; }
+  RemoteConfigClient& remoteConfig() { return *remoteConfig_; }
+  ConsentClient& consent() { return *consent_; }
+  SimulatedConsent* simulatedConsent() { return simulatedConsent_; }
+  SimulatedRemoteConfig* simulatedRemoteConfig() { return simulatedRemoteConfig_; }
+  /// Changes the simulated clients with the keys of services.json at once. On a bad value
+  /// returns the error and changes nothing.
+  std::string Apply(const nlohmann::json& settings);
+  /// The simulated mediation SDK, or nullptr when real bindings stand in its place.
+  SimulatedMediation* simulatedMediation() { return simulatedMediation_; }
   EventJournal& journal() { return *journal_; }
 
   /// Not owned; nullptr clears. The services in use are replaced only between runs.
@@ -55,6 +84,14 @@ class Services {
   std::unique_ptr<EventJournal> journal_;
   std::unique_ptr<AnalyticsClient> analytics_;
   std::unique_ptr<AttributionClient> attribution_;
+  void MakeSimulated(const ServicesConfig& config);
+
+  std::unique_ptr<MediationClient> mediation_;
+  std::unique_ptr<RemoteConfigClient> remoteConfig_;
+  std::unique_ptr<ConsentClient> consent_;
+  SimulatedMediation* simulatedMediation_ = nullptr;
+  SimulatedRemoteConfig* simulatedRemoteConfig_ = nullptr;
+  SimulatedConsent* simulatedConsent_ = nullptr;
 };
 
 }  // namespace services

@@ -27,12 +27,15 @@ class SimulatedAnalytics final : public AnalyticsClient {
   bool IsReady() const override { return ready_; }
   void LogEvent(std::string_view name) override;
   void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
+  void SetSessionTimeout(double seconds) override { sessionTimeout_ = seconds; }
+  double sessionTimeout() const { return sessionTimeout_; }
 
  private:
   EventJournal& journal_;
   SimulatedAnalyticsConfig config_;
   bool checkedAvailable_ = false;
   bool ready_ = false;
+  double sessionTimeout_ = 30.0 * 60.0;  // seconds; the service's own default
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // answers posted late see it expired
 };
 

@@ -101,7 +101,8 @@ TEST_F(ScenarioTest, BadStepsAreNamedByIndexAndNothingRuns) {
   };
   const Case cases[] = {
       {R"([{"dump": "a"}, {"jump": 1}])", "step 1: unknown step \"jump\""},
-      {R"([{"wait": 1, "frames": 2}])", "step 0: a step is an object with exactly one key"},
+      {R"([{"wait": 1, "frames": 2}])", "step 0: exactly one key of a step names its kind"},
+      {R"([{"hold": 2}, {"dump": "a"}])", "step 0: unknown step \"hold\""},
       {R"([{"wait": "soon"}])", "step 0 (wait): expected a number of seconds"},
       {R"([{"frames": 1.5}])", "step 0 (frames): expected a whole number of frames"},
       {R"([{"set_store": {"LRX_MONEY": 1.5}}])", "step 0 (set_store): \"LRX_MONEY\": a stored value is"},

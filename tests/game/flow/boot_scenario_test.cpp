@@ -1,5 +1,7 @@
 // The app's start through the boot scene, played as a scenario script: the slow bar, the
 // release into the game scene, the home screen, and the game's steps and dump keys.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,14 +38,13 @@ class BootScenarioTest : public FlowWorld {
   }
 };
 
-TEST_F(BootScenarioTest, FreshInstallBootsIntoTheTutorialRoomsHomeAndPlays) {
+TEST_F(BootScenarioTest, FreshInstallIsReleasedByTheStartUpChainIntoTheTutorialRoomsHomeAndPlays) {
   const auto lines = Play(json::parse(R"([
     {"frames": 1}, {"dump": "boot"},
-    {"frames": 1025}, {"dump": "finishing"},
-    {"frames": 10}, {"dump": "home"},
+    {"wait": 4}, {"dump": "home"},
     {"press": "HomeScreen.ClickStartGame"}, {"dump": "play"}
   ])"));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 3u);
   const json& boot = lines[0];
   EXPECT_EQ(boot["scene"], "Boot");
   EXPECT_EQ(boot["screen"], nullptr);
@@ -52,19 +53,18 @@ TEST_F(BootScenarioTest, FreshInstallBootsIntoTheTutorialRoomsHomeAndPlays) {
   EXPECT_EQ(boot["flags"], json::parse(R"({"MainMode": true, "PvpMode": false, "ShowPopupXmas": false,
       "ShowPopupSelectLevel": false, "isZoomIn": false, "isLoading": true})"));
 
-  // 1000 steps of the bar, one per frame, then 0.5 s (30 frames) of finish.
-  EXPECT_EQ(lines[1]["scene"], "Boot");
-  EXPECT_FALSE(lines[1]["flags"]["isLoading"].get<bool>()) << "released, finishing the bar";
-
-  const json& home = lines[2];
+  // fetch -> consent -> mediation -> app-open decision releases the bar long before its
+  // own 1000 steps would (about 17 s).
+  const json& home = lines[1];
   EXPECT_EQ(home["scene"], "GamePlay");
   EXPECT_EQ(home["screen"], "HOME");
   EXPECT_EQ(home["active"], json::array({"HomeScreen"}));
   EXPECT_EQ(home["level_asset"], "Levels/TutorialRoom");
+  EXPECT_FALSE(home["flags"]["isLoading"].get<bool>());
   const auto& homeLog = home["log"];
   EXPECT_NE(std::find(homeLog.begin(), homeLog.end(), json("=====> show banner ui")), homeLog.end());
 
-  const json& play = lines[3];
+  const json& play = lines[2];
   EXPECT_EQ(play["screen"], "GAME");
   EXPECT_EQ(play["active"], json::array({"GamePlayScreen"}));
   EXPECT_EQ(play["store"]["start_game"], 1);
@@ -72,6 +72,22 @@ TEST_F(BootScenarioTest, FreshInstallBootsIntoTheTutorialRoomsHomeAndPlays) {
   EXPECT_TRUE(play["analytics"].is_array());
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(play["vibrations"], 0);
+}
+
+TEST_F(BootScenarioTest, AStalledStartUpChainIsReleasedByTheSlowBar) {
+  // The remote-configuration fetch never answers in time: only the bar's 1000 steps and its
+  // 0.5 s finish release the boot screen.
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "services.json") << R"({"fetch_seconds": 1000})";
+  const auto lines = Play(json::parse(R"([
+    {"frames": 1025}, {"dump": "finishing"},
+    {"frames": 10}, {"dump": "home"}
+  ])"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["scene"], "Boot");
+  EXPECT_FALSE(lines[0]["flags"]["isLoading"].get<bool>()) << "released, finishing the bar";
+  EXPECT_EQ(lines[1]["scene"], "GamePlay");
+  EXPECT_EQ(lines[1]["screen"], "HOME");
 }
 
 TEST_F(BootScenarioTest, AnEarlyReleaseFinishesTheBarInHalfASecond) {
@@ -111,8 +127,11 @@ TEST_F(BootScenarioTest, RemoteValuesAreStoredAsTheFetchStoresThem) {
     {"dump": "stored"}
   ])"));
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]["store"], json::parse(R"({"rating_location": 12, "rating_popup": 0, "ads_interval": -3,
-      "greeting": "hi"})"));
+  const json& store = lines[0]["store"];
+  EXPECT_EQ(store["rating_location"], 12);
+  EXPECT_EQ(store["rating_popup"], 0);
+  EXPECT_EQ(store["ads_interval"], -3);
+  EXPECT_EQ(store["greeting"], "hi");
 }
 
 TEST_F(BootScenarioTest, BadGameStepsNameWhatIsWrong) {

@@ -1,0 +1,44 @@
+// EffectGetMoney: the burst of coin images on the result screen that flies to the header's
+// coin icon; `action` runs once, 0.3 s after the last coin arrived.
+//
+//   effect->transform()->SetPosition(button->transform()->position());
+//   effect->Play([] { Pay(); });
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Behaviour.h"
+
+namespace engine {
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+class EffectGetMoney : public engine::Behaviour {
+ public:
+  /// Seconds: the burst outwards, the flight to the target, the pause before `action`.
+  static constexpr float kBurstScale = 0.2f;
+  static constexpr float kBurstMove = 0.3f;
+  static constexpr float kFlyScale = 0.4f;
+  static constexpr float kFlyMove = 0.5f;
+  static constexpr float kAfter = 0.3f;
+  /// Half the side of the square (canvas units) the coins burst into.
+  static constexpr int kSpread = 250;
+
+  /// Where the coins fly (the header's coin icon).
+  engine::Ref<engine::RectTransform> target;
+  /// The coin images of the burst.
+  std::vector<engine::Ref<engine::Transform>> money;
+
+  /// Plays the burst; `action` runs once when it is over (at once when there are no coins).
+  void Play(std::function<void()> action);
+
+ private:
+  void CoinArrived();
+
+  int arrived_ = 0;
+  int flying_ = 0;
+  std::function<void()> action_;
+};
