@@ -71,8 +71,9 @@ function(lumora_library name)
 endfunction()
 
 # lumora_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+#   ENVIRONMENT "A=1;B=2" sets variables for every test of the binary.
 function(lumora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   lumora_wrap_deps(deps ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -80,7 +81,8 @@ function(lumora_test name)
     LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}"
     LUMORA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   lumora_warnings(${name})
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # lumora_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
