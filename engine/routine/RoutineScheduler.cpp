@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/core/SlotTable.h"
+
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -165,19 +167,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, bool is
     Log::Warning("StartRoutine got an empty Routine (already started or moved from)");
     return {};
   }
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
-  detail::RoutineRecord& r = records_[index];
+  detail::RoutineRecord& r = TakeSlot(records_, freeSlots_);
+  const uint32_t index = r.index;
   const uint32_t generation = r.generation;
-  r = detail::RoutineRecord{};
-  r.index = index;
-  r.generation = generation;
   r.root = r.leaf = root;
   r.scheduler = this;
   r.owner = owner.Id();

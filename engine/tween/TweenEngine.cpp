@@ -1,5 +1,7 @@
 #include "engine/tween/TweenEngine.h"
 
+#include "engine/core/SlotTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -52,19 +54,9 @@ TweenHandle TweenEngine::Start(TweenDef def) {
     def.jumpCount = 1;
   }
 
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
-  detail::TweenRecord& r = records_[index];
+  detail::TweenRecord& r = TakeSlot(records_, freeSlots_);
+  const uint32_t index = r.index;
   const uint32_t generation = r.generation;
-  r = detail::TweenRecord{};
-  r.index = index;
-  r.generation = generation;
   r.state = detail::TweenRecord::State::ACTIVE;
   if (def.target) {
     r.target = def.target->Id();
