@@ -4,10 +4,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AdsScenario.h"
+#include "app/EnemyScenario.h"
 #include "app/GameScenario.h"
 #include "app/HeroScenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreensScenario.h"
+#include "app/ShopScenario.h"
+#include "app/TutorialScenario.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
     app::AddHeroScenario(runner);
     app::AddAdsScenario(runner);
     app::AddScreensScenario(runner);
+    app::AddEnemyScenario(runner);
+    app::AddShopScenario(runner);
+    app::AddTutorialScenario(runner);
     if (std::string error = runner.Run(steps); !error.empty()) return script + ": " + error;
     return {};
   };

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -22,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/routine/Behaviour.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -90,6 +93,12 @@ class PlayerController : public engine::Behaviour {
   std::string cacheLayer = "Player";
   glm::vec3 cachePos{0.0f};
   engine::Ref<engine::GameObject> cacheLastTarget;
+  /// Shield re-trigger cool-down, seconds of game time.
+  float timeCheckStay = 0.0f;
+  /// The enemy or boss that slowed time in the about-to-hit scan.
+  engine::Ref<engine::GameObject> enemyAboutAttack;
+  /// A surface contact that arrived while stunned or after the level ended; replayed by EndOnHit.
+  std::optional<engine::Collision> cacheENV;
 
   // ---- reading ----------------------------------------------------------------------------
   ACTION_STATE ActionState() const { return actionState; }
@@ -114,10 +123,25 @@ class PlayerController : public engine::Behaviour {
   virtual void ViewEnemy(engine::GameObject*) {}
   /// The rest pose: the hero stops aiming (he keeps hanging when aiming in mid-air).
   virtual void PlayAnimIdle(bool skipBounce);
+  /// Back to the last safe standing place with a fresh model (the result screen's revive).
+  virtual void Revive();
   /// Ends a move: body stopped, back on "Player", the rest pose; faces the aim when isRotate.
   virtual void EndMove(bool isRotate, bool setLast);
+  /// A deadly blow from pos (weapons, explosions, spikes); ignored once the level is over.
+  virtual void OnHit(glm::vec3 pos, bool isExplosion);
+  /// The death pose: arrow, tweens, web lines and trail stopped.
+  virtual void SetStateDie();
+  /// A body entered one of the hero's trigger volumes (barrels, shields, enemies, crates).
+  void OnTriggerEnter(engine::Collider& other) override;
+  virtual void ShowWinScreen();
   /// Sets the global time scale (capped at 1) and the physics step with it; a bot never does.
   virtual void SetTimeScale(float value);
+  /// A PvP hit by the rival: a hit point lost, a stun or the defeat.
+  virtual void OnHitPvp(PlayerController* opponent);
+  /// The hit flash on or off.
+  virtual void OnHitAnim(bool onEnable);
+  /// The end of a PvP stun: back on the cached layer, the stored contact replayed.
+  virtual void EndOnHit();
 
   // ---- the rest ---------------------------------------------------------------------------
   void Awake() override;
@@ -133,8 +157,24 @@ class PlayerController : public engine::Behaviour {
   /// The web line arrived: runs the move it carries, once.
   void OnRopeGoEnd();
   void PlayMoveLine(DIRECTION dir);
-  void OnCollisionEnter(const engine::Collision& collision) override { LandingCheck(collision); }
+  void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionStay(const engine::Collision& collision) override { LandingCheck(collision); }
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  // ---- combat ------------------------------------------------------------------------------
+  /// Knocked back by a shield, a barrel or the PvP rival's body.
+  void OnShieldBack();
+  /// A kill: the kill slow motion and the end-of-level check.
+  void ShowPerform();
+  /// No enemy left: releases are ignored from now on.
+  void PreCheckEnd();
+  /// One second from now: the win when no enemy is left.
+  void CheckEnd();
+  /// The attack pose for the aim's sector (a move starts with an enemy or crate under the aim).
+  void PlayAnimAttack();
+  /// The body shape at the next frame (only while the hero is active).
+  void SetRadiusRig(COLLIDER_TYPE type);
 
  protected:
   IDLE_STATE idleState = IDLE_STATE::GROUND;
@@ -150,6 +190,9 @@ class PlayerController : public engine::Behaviour {
   /// Children of the hero's node besides the model.
   int32_t numbObjectInPlayer = 4;
   int32_t skinId = 1;
+  /// The grey fade of a defeated PvP fighter.
+  std::shared_ptr<engine::Material> playerMar;
+  float countTimeAlive = 0.0f;
 
   void ResetAttribute();
   /// Turns the aim pivot, classes the aim and poses it (the aim from vectorLookAt).
@@ -173,6 +216,8 @@ class PlayerController : public engine::Behaviour {
   void StopMoveTweens();
 
   engine::RoutineHandle quickAnimCoroutine;
+  engine::RoutineHandle performCoroutine;
+  engine::RoutineHandle setStateShileCorountine;
 
   static inline engine::Ref<PlayerController> instance_;
 };

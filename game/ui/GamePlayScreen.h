@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Behaviour.h"
-#include "game/ui/LevelFoe.h"
+#include "game/core/LevelFoe.h"
 
 namespace Lumora::UI {
 

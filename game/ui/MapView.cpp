@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/HandlerBindingCodec.h"
+#include "game/core/HeroWorld.h"
 #include "game/hero/CameraFollow.h"
 #include "game/hero/PlayerController.h"
 #include "game/ui/NotBuiltYet.h"
@@ -29,6 +30,20 @@ LUMORA_COMPONENT(Lumora::View::MapView, MapView) {
 }
 
 namespace Lumora::View {
+
+void MapView::Awake() {
+  Singleton::Awake();
+  // The hero asks the level view through HeroWorld (he sits below it in the build).
+  engine::Ref<MapView> self(this);
+  HeroWorld::level = {
+      .countEnemyAlive = [self] { return self.Get() ? self.Get()->CountEnemyAlive() : 0; },
+      .isTutorial = [self] { return self.Get() && self.Get()->isTutorial; },
+      .isPvp = [self] { return self.Get() && self.Get()->isPVP; },
+      .stopFollow = [self] {
+        if (MapView* view = self.Get()) view->StopFollow();
+      },
+  };
+}
 
 void MapView::Start() {
   if (engine::Camera* camera = engine::Camera::main()) _cameraTrans = camera->transform()->parent();

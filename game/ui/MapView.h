@@ -20,7 +20,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/HandlerBinding.h"
 #include "game/core/Singleton.h"
-#include "game/ui/LevelFoe.h"
+#include "game/core/LevelFoe.h"
 
 namespace engine {
 class Transform;
@@ -64,6 +64,7 @@ class MapView : public Singleton<MapView> {
   /// The start-of-play signal, bound in the level asset.
   std::vector<engine::HandlerBinding> actionStartGame;
 
+  void Awake() override;
   void Start() override;
   void LateUpdate() override;
 

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include "game/core/HeroWorld.h"
+
 #include <sstream>
 
 #include "engine/content/Reflect.h"
@@ -102,6 +104,17 @@ std::string FormatSeconds(float seconds) {
 void UIManager::Awake() {
   Singleton::Awake();
   engine::Ref<UIManager> self(this);
+  HeroWorld::screens = {
+      .showWinScreen = [self] {
+        if (UIManager* ui = self.Get()) ui->ShowWinScreen();
+      },
+      .showFailScreen = [self] {
+        if (UIManager* ui = self.Get()) ui->ShowFailScreen();
+      },
+      .showEndTutorial = [self] {
+        if (UIManager* ui = self.Get()) ui->ShowEndTutorial();
+      },
+  };
   hostToken_ = TessaroSDK::ScreenHost::Install({
       .showNotify = [self](std::string_view text) {
         if (UIManager* ui = self.Get()) ui->ShowNotify(std::string(text));

@@ -20,7 +20,7 @@
 #include "engine/routine/Routine.h"
 #include "game/core/ModeFlags.h"
 #include "game/core/Singleton.h"
-#include "game/ui/LevelFoe.h"
+#include "game/core/LevelFoe.h"
 #include "game/ui/ScreenCode.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/hero/PlayerController.h"
-#include "game/ui/LevelFoe.h"
+#include "game/core/LevelFoe.h"
 #include "game/ui/MapView.h"
 #include "tests/game/flow/FlowWorld.h"
 

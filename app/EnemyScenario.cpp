@@ -1,0 +1,9 @@
+#include "app/EnemyScenario.h"
+
+#include "app/ScenarioRunner.h"
+
+namespace app {
+
+void AddEnemyScenario(ScenarioRunner&) {}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "app/ShopScenario.h"
+
+#include "app/ScenarioRunner.h"
+
+namespace app {
+
+void AddShopScenario(ScenarioRunner&) {}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "app/TutorialScenario.h"
+
+#include "app/ScenarioRunner.h"
+
+namespace app {
+
+void AddTutorialScenario(ScenarioRunner&) {}
+
+}  // namespace app
