@@ -15,8 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/LoadLevel.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/ModeFlags.h"
@@ -152,9 +155,35 @@ void AddGameScenario(ScenarioRunner& runner) {
   state->TakeVibrations();  // count from here
 
   runner.AddStep("press", [](const json& a, ScenarioRunner&) -> std::string {
-    if (!a.is_string() || a.get<std::string>().empty()) return "expected a handler name, e.g. \"HomeScreen.ClickStartGame\"";
-    const std::string handler = a.get<std::string>();
-    engine::Selectable* target = engine::ui::FindPressable(handler);
+    // {"press": "ShopScreen.ChangeTab", "on": "TabRare"}: of the widgets bound to one handler
+    // (the shop's cells and tabs), the one on the object of that name.
+    const json& named = a.is_object() ? a.value("target", json()) : a;
+    if (!named.is_string() || named.get<std::string>().empty())
+      return "expected a handler name, e.g. \"HomeScreen.ClickStartGame\"";
+    const std::string handler = named.get<std::string>();
+    std::string on;
+    if (a.is_object() && a.contains("on")) {
+      if (!a["on"].is_string() || a["on"].get<std::string>().empty()) return "on: expected an object's name, e.g. \"Item_5\"";
+      on = a["on"].get<std::string>();
+    }
+    engine::Selectable* target = nullptr;
+    if (on.empty()) {
+      target = engine::ui::FindPressable(handler);
+    } else {
+      std::vector<engine::UiSelectableState> states;
+      engine::UiWorld::Current().CollectSelectables(states);
+      for (const engine::UiSelectableState& s : states) {
+        if (!s.visible || !s.interactable || s.selectable->gameObject()->name() != on) continue;
+        const auto* button = dynamic_cast<const engine::Button*>(s.selectable);
+        const auto* toggle = dynamic_cast<const engine::Toggle*>(s.selectable);
+        if ((button && engine::HasHandler(button->onClick, handler)) ||
+            (toggle && engine::HasHandler(toggle->onValueChanged, handler))) {
+          target = s.selectable;
+          break;
+        }
+      }
+      if (!target) return "nothing visible and interactable named \"" + on + "\" is bound to \"" + handler + "\"";
+    }
     if (!target) return "nothing visible and interactable is bound to \"" + handler + "\"";
     if (!engine::ui::Press(*target))
       return "\"" + handler + "\" is covered: the tap went to what is in front of it";

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/hero/PlayerController.h"
+#include "game/ui/MapView.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,23 @@ void Send(ScenarioRunner& r, engine::PointerEvent::Type type, glm::vec2 screen) 
   r.RunFrames(1);
 }
 
+/// The registered enemy nearest to the hero (alive or not), or null.
+const engine::GameObject* NearestEnemy(const glm::vec3& from) {
+  if (!Lumora::View::MapView::HasInstance()) return nullptr;
+  const engine::GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& ref : Lumora::View::MapView::Instance()->listEnemy) {
+    const Lumora::View::LevelFoe* enemy = ref.Get();
+    if (!enemy) continue;
+    const float d = glm::distance(enemy->transform()->position(), from);
+    if (!best || d < bestDistance) {
+      best = enemy->gameObject();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 json NameOrNull(const engine::GameObject* o) { return o ? json(o->name()) : json(nullptr); }
 
 json HeroDump() {
@@ -62,7 +80,12 @@ json HeroDump() {
               {"lastTarget", NameOrNull(hero->lastTarget.Get())},
               {"itemTarget", NameOrNull(hero->itemTarget.Get())},
               {"enemyTarget", NameOrNull(hero->EnemyTarget())},
-              {"anim", anim ? json(anim->poseState()) : json(nullptr)}};
+              {"anim", anim ? json(anim->poseState()) : json(nullptr)},
+              {"canControl", hero->canControl},
+              {"isShowPerform", hero->isShowPerform},
+              {"isOnHit", hero->isOnHit},
+              {"endPvp", hero->endPvp},
+              {"hp", hero->hp}};
 }
 
 }  // namespace
@@ -136,7 +159,31 @@ void AddHeroScenario(ScenarioRunner& runner) {
     Send(r, engine::PointerEvent::Type::UP, end);
     return {};
   });
+  runner.AddStep("hit_hero", [](const json& a, ScenarioRunner& r) -> std::string {
+    // A blow through the hero's own OnHit: from a world point, or from the nearest enemy.
+    PlayerController* hero = PlayerController::Instance();
+    if (!hero) return "the level has no hero";
+    glm::vec3 from{0.0f};
+    if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number()) {
+      from = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    } else if (a.is_boolean() && a.get<bool>()) {
+      const engine::GameObject* enemy = NearestEnemy(hero->transform()->position());
+      if (!enemy) return "no registered enemy to strike from";
+      from = enemy->transform()->position();
+    } else {
+      return "expected the blow's source [x, y, z] in world units, or true for the nearest enemy";
+    }
+    hero->OnHit(from, false);
+    r.RunFrames(1);
+    return {};
+  });
   runner.AddDumpField("hero", [] { return HeroDump(); });
+  runner.AddDumpField("camera", []() -> json {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const glm::vec3 p = camera->transform()->position();
+    return json{{"position", {p.x, p.y, p.z}}, {"fieldOfView", camera->fieldOfView}};
+  });
 }
 
 }  // namespace app

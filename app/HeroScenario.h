@@ -7,7 +7,10 @@
 //   {"touch_down": [540, 960]}   {"touch_move": [[600, 960], [700, 1000]]}   {"touch_up": [700, 1000]}
 //   {"fire_at": "WallLeft", "hold": 0.3}   touch down at the hero, drag toward the object on
 //                                          screen, hold that many seconds, release
-// Dump key "hero": the hero's position, facing, states, flags, targets and pose.
+//   {"hit_hero": [x, y, z]}  {"hit_hero": true}   the hero's OnHit from a world point, or from
+//                                          the nearest registered enemy; one frame runs
+// Dump keys "hero": the hero's position, facing, states, flags, targets and pose; "camera":
+// the main camera's position and field of view.
 #pragma once
 
 namespace app {

@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/sdk/AdMobBanner.h"
+#include "game/sdk/AdmobNative.h"
 #include "game/sdk/FirebaseManager.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/SDKManager.h"
@@ -50,6 +51,7 @@ std::string Game::Start(engine::Runtime& runtime, const StartupOptions& options)
   TessaroSDK::SDKManager::Reset();
   TessaroSDK::MediationManager::Reset();
   TessaroSDK::AdMobBanner::Reset();
+  TessaroSDK::AdmobNative::Reset();
   engine::Resources::SetContentRoot(options.contentDir);
 
   std::error_code ec;

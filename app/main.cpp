@@ -1,4 +1,5 @@
 // lumora: the game in a window, the scenario runner, screenshots and (later) the autoplay bot.
+#include <algorithm>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,8 @@
 #include "app/ScreensScenario.h"
 #include "app/ShopScenario.h"
 #include "app/TutorialScenario.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/LevelCheck.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,6 +36,14 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "Render one frame (after --script) to this PNG and exit");
   cli.add_option("--size", size, "Window or screenshot size in pixels, WxH (portrait 540x960)");
   cli.add_flag("--fullscreen", fullscreen, "Full-screen window");
+  bool autoplay = false;
+  std::string levels = "1-10";
+  int attempts = 5;
+  bool levelcheck = false;
+  cli.add_flag("--levelcheck", levelcheck, "With --headless: check every level file and let the bot win each (a table)");
+  cli.add_flag("--autoplay", autoplay, "With --headless: the bot plays --levels, one JSON line per level");
+  cli.add_option("--levels", levels, "Levels for --autoplay: 1-10, 3, 1,4,7-9");
+  cli.add_option("--attempts", attempts, "Plays of one level before --autoplay gives it up")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
 
   nlohmann::json steps;
@@ -98,8 +109,41 @@ int main(int argc, char** argv) {
     return 2;
 #endif
   }
+  if (levelcheck) {
+    options.scene = "GamePlay";
+    if (const std::string error = game.Start(runtime, options); !error.empty()) {
+      std::cerr << "lumora: " << error << '\n';
+      return 1;
+    }
+    app::autoplay::LevelCheck check(runtime, options.contentDir, {.attempts = attempts, .seed = seed});
+    const std::vector<app::autoplay::LevelCheckRow> rows = check.Run();
+    app::autoplay::LevelCheck::PrintTable(std::cout, rows);
+    const bool ok = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.ok(); });
+    std::cout << (ok ? "levelcheck: every level passes\n" : "levelcheck: some levels fail\n");
+    return ok ? 0 : 1;
+  }
+  if (autoplay) {
+    const std::vector<int> numbers = app::autoplay::ParseLevels(levels);
+    if (numbers.empty()) {
+      std::cerr << "lumora: --levels: expected level numbers such as 1-10, 3 or 1,4,7-9\n";
+      return 2;
+    }
+    options.scene = "GamePlay";
+    if (const std::string error = game.Start(runtime, options); !error.empty()) {
+      std::cerr << "lumora: " << error << '\n';
+      return 1;
+    }
+    app::autoplay::AutoplayBot bot(runtime, {.attempts = attempts, .seed = seed});
+    bool all = true;
+    for (const int level : numbers) {
+      const app::autoplay::LevelResult result = bot.PlayLevel(level);
+      std::cout << result.ToJson().dump() << std::endl;
+      all = all && result.won;
+    }
+    return all ? 0 : 3;
+  }
   if (script.empty()) {
-    std::cerr << "lumora: --headless needs --script FILE\n";
+    std::cerr << "lumora: --headless needs --script FILE or --autoplay\n";
     return 2;
   }
   if (const std::string error = game.Start(runtime, options); !error.empty()) {

@@ -13,6 +13,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/physics/Collider.h"
+#include "game/core/LevelFoe.h"
 #include "game/hero/PlayerController.h"
 
 namespace {
@@ -78,6 +80,27 @@ void BM_HeroUpdateWhileFlying(benchmark::State& state) {
   if (room.hero->actionState != ACTION_STATE::FLY) state.SkipWithError("the hero was not flying");
 }
 BENCHMARK(BM_HeroUpdateWhileFlying);
+
+// The flight with a live enemy within reach ahead: the about-to-hit scan finds it every frame
+// (one ray per body point, the foe looked up, time slowed).
+void BM_HeroUpdateWhileFlyingAtAnEnemy(benchmark::State& state) {
+  Room room;
+  if (!room.hero) return state.SkipWithError("no hero in the test room");
+  engine::GameObject* foe = engine::GameObject::Create("Enemy");
+  foe->SetTag("Enemy");
+  foe->SetLayer(engine::Physics::NameToLayer("Enemy"));
+  foe->transform()->SetPosition({-5.5f, 0.8f, -6.9f});
+  foe->AddComponent<engine::BoxCollider>()->size = {0.8f, 1.8f, 1.0f};
+  foe->AddComponent<Lumora::View::LevelFoe>();
+  room.Send(engine::PointerEvent::Type::DOWN, {540, 960});
+  room.Send(engine::PointerEvent::Type::MOVE, {100, 960});
+  room.runtime().RunFrames(12, kFrame);
+  room.Send(engine::PointerEvent::Type::UP, {100, 960});
+  for (int i = 0; i < 60 && !room.hero->CheckMove(); ++i) room.runtime().Frame(kFrame);
+  for (auto _ : state) room.hero->Update();
+  if (!room.hero->enemyAboutAttack) state.SkipWithError("the scan found no enemy");
+}
+BENCHMARK(BM_HeroUpdateWhileFlyingAtAnEnemy);
 
 void BM_FrameWhileAiming(benchmark::State& state) {
   Room room;

@@ -9,6 +9,13 @@
 
 #include <functional>
 
+namespace engine {
+class Transform;
+}
+namespace Lumora::View {
+class LevelFoe;
+}
+
 namespace Lumora {
 
 struct HeroWorld {
@@ -17,6 +24,8 @@ struct HeroWorld {
     std::function<bool()> isTutorial;
     std::function<bool()> isPvp;
     std::function<void()> stopFollow;
+    /// The nearest live enemy within `foresight` world units of `checkObject`, or null.
+    std::function<View::LevelFoe*(const engine::Transform* checkObject, float foresight)> checkNearEnemy;
   };
   struct Screens {
     std::function<void()> showWinScreen;
@@ -39,6 +48,9 @@ struct HeroWorld {
   static void ShowEndTutorial() { Call(screens.showEndTutorial); }
   static void HideTutorialMiniScreen() { Call(hideTutorialMiniScreen); }
   static int CountBot() { return countBot ? countBot() : 0; }
+  static View::LevelFoe* CheckNearEnemy(const engine::Transform* checkObject, float foresight) {
+    return level.checkNearEnemy ? level.checkNearEnemy(checkObject, foresight) : nullptr;
+  }
 
  private:
   static void Call(const std::function<void()>& f) {

@@ -32,6 +32,8 @@ class LevelFoe : public engine::Behaviour {
   virtual void DestroyBarriel() {}
   /// A thrower still carrying its barrel: the hero's about-to-hit scan leaves it alone.
   virtual bool HasBarriel() const { return false; }
+  /// The carried barrel's object while HasBarriel(): the hero's aim targets it instead.
+  virtual engine::GameObject* Barriel() const { return nullptr; }
   /// A shield walker: the about-to-hit scan leaves it alone too.
   virtual bool HasShield() const { return false; }
   /// Hit points left (bosses; an enemy dies at the first blow).

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Data.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelFoe.h"
 #include "game/hero/ListenInput.h"
 
 LUMORA_COMPONENT(Lumora::Controller::PlayerController, PlayerController) {
@@ -31,6 +32,7 @@ LUMORA_COMPONENT(Lumora::Controller::PlayerController, PlayerController) {
   t.Field("hp", &PlayerController::hp);
   t.Handler("StartGame", &PlayerController::StartGame);
   t.Handler("HideName", &PlayerController::HideName);
+  t.Handler("OnChangeRotTut3", &PlayerController::OnChangeRotTut3);
 }
 
 namespace Lumora::Controller {
@@ -111,7 +113,12 @@ void PlayerController::ReloadCharacterVer2(int32_t newSkinId) {
   rig = gameObject()->GetComponent<engine::Rigidbody>();
   colliders.clear();
   for (engine::CapsuleCollider* c : gameObject()->GetComponents<engine::CapsuleCollider>()) colliders.emplace_back(c);
-  if (engine::Rigidbody* body = rig.Get()) body->isKinematic = false;
+  if (engine::Rigidbody* body = rig.Get()) {
+    body->isKinematic = false;
+    // The hero keeps to the play plane and upright whatever pushes him.
+    body->constraints = body->constraints | engine::RigidbodyConstraints::FREEZE_POSITION_Z |
+                        engine::RigidbodyConstraints::FREEZE_ROTATION;
+  }
   if (isChangeLayer) gameObject()->SetLayer(engine::Physics::NameToLayer("Player"));
   isMove = false;
   if (engine::GameObject* t = trail.Get()) t->SetActive(true);
@@ -149,6 +156,7 @@ void PlayerController::ResetAttribute() {
 void PlayerController::OnInputDown() {
   PlayerAnimationConrtoller* anim = animController.Get();
   if (!anim || isGameOver || isWin || !isStart || isPull) return;
+  StopRoutine(performCoroutine);
   StopRoutine(quickAnimCoroutine);
   countTimeHover = 0.0f;
   isInputDown = true;
@@ -185,6 +193,8 @@ void PlayerController::Update() {
       countTimeCheckTimeScale = 0.0f;
     }
   }
+  if (timeCheckStay > 0.0f) timeCheckStay -= engine::Time::DeltaTime();
+  UpdateGreyFade();
   if (!animController || isGameOver || endPvp || !isStart || isWin || !canControl) return;
   if (isInputDown) {
     const float scale = engine::Time::TimeScale();
@@ -201,9 +211,10 @@ void PlayerController::Update() {
     if (!SelectTarget()) return;
     replaced = targetObject.Get() != targetBefore.Get();
   }
+  if (gameObject()->layer() != engine::Physics::NameToLayer("PlayerMove")) return;
+  if (!checkSpecial) ScanAboutToHit();
   // Moving toward a rock or switch, the surface target stays the one the move set out for.
-  if (gameObject()->layer() == engine::Physics::NameToLayer("PlayerMove") && itemTarget && !enemyTarget)
-    targetObject = replaced ? targetBefore : engine::Ref<engine::GameObject>();
+  if (itemTarget && !enemyTarget) targetObject = replaced ? targetBefore : engine::Ref<engine::GameObject>();
 }
 
 void PlayerController::TrackAim() {
@@ -230,8 +241,7 @@ void PlayerController::TrackAim() {
 
 bool PlayerController::SelectTarget() {
   const glm::vec3 origin = gameObject()->transform()->position();
-  const float radians = glm::radians(zRotate);
-  const glm::vec3 aim{-std::sin(radians), std::cos(radians), 0.0f};
+  const glm::vec3 aim = AimDirection();
   auto moveMarker = [this](const glm::vec3& p) {
     if (engine::Transform* marker = hitTrans.Get()) marker->SetPosition(p);
   };
@@ -274,6 +284,9 @@ bool PlayerController::SelectTarget() {
     if (object->CompareTag("Enemy") || object->CompareTag("Box")) {
       isAttack = true;
       enemyTarget = object;
+      // A thrower still carrying its barrel: the web goes for the barrel.
+      const auto* foe = object->GetComponent<View::LevelFoe>();
+      if (engine::GameObject* barrel = foe && foe->HasBarriel() ? foe->Barriel() : nullptr) enemyTarget = barrel;
     } else {
       isAttack = false;
       enemyTarget.Reset();
@@ -318,6 +331,10 @@ void PlayerController::SetTimeScale(float value) {
 
 void PlayerController::HideName() {
   if (engine::GameObject* label = lbName.Get()) label->SetActive(false);
+}
+
+void PlayerController::OnChangeRotTut3() {
+  engine::Tween::To(this, 0.0f, 2.3f, 0.3f, [this](float value) { vectorLookAt = {value, 1.0f}; });
 }
 
 void PlayerController::ResetPositionOnWall() {

@@ -150,6 +150,14 @@ class PlayerController : public engine::Behaviour {
   void StartGame() { isStart = true; }
   void HideName();
   void ResetPositionOnWall();
+  /// The third tutorial's demonstration: the aim sweeps from straight up toward the right
+  /// over 0.3 s.
+  void OnChangeRotTut3();
+  /// Marks a pull in progress for timePull seconds: touches are ignored, a release only stops.
+  void PullItem(float timePull);
+  /// Kicks a crate: at the nearest enemy within the crate's radius (on "Target"), or along
+  /// the hero's move; at half speed for a bot.
+  void KickTheBox(engine::GameObject* box);
   /// Faces the hero the way he aims (left below 180 degrees, right above).
   void RotatePlayer();
   /// Starts a fall: straight down at VelocityFail until the ground.
@@ -208,6 +216,20 @@ class PlayerController : public engine::Behaviour {
   void SetMoveLayer(bool moving);
   /// The time-scale watchdog, the velocity rules and the in-air slow-motion countdown.
   void UpdateMotion();
+  /// Runs `action` after `time` seconds of game time (slow motion stretches it).
+  engine::RoutineHandle IE_Event(float time, std::function<void()> action) { return Invoke(time, std::move(action)); }
+  /// The aim direction in the play plane (from zRotate).
+  glm::vec3 AimDirection() const;
+  /// While moving: slows time while a killable foe lies within reach along the aim.
+  void ScanAboutToHit();
+  /// A blow at a foe the hero's body or trigger met (tagged "Enemy" or "Boss").
+  void StrikeFoe(engine::GameObject* foe, bool withSound);
+  /// A crate kicked by the web's pull or the trigger (true) or pushed by the body (false).
+  void KickCrate(engine::GameObject* box, bool byWeb);
+  /// A shield's bounce (trigger entry and every 0.3 s while it stays).
+  void ShieldBounce();
+  /// The grey fade of a defeated PvP fighter.
+  void UpdateGreyFade();
 
  private:
   engine::Routine SetUpModel(engine::GameObject* model);
@@ -218,6 +240,9 @@ class PlayerController : public engine::Behaviour {
   engine::RoutineHandle quickAnimCoroutine;
   engine::RoutineHandle performCoroutine;
   engine::RoutineHandle setStateShileCorountine;
+  /// The object cacheENV was stored for, so a replay never reaches a destroyed one.
+  engine::Ref<engine::GameObject> cacheENVObject_;
+  engine::TweenHandle hpTween_;
 
   static inline engine::Ref<PlayerController> instance_;
 };

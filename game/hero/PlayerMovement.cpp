@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelItems.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/ReferenceENV.h"
 #include "game/services/SoundManager.h"
@@ -44,6 +45,31 @@ void PlayerController::FireWeb() {
   PlayerAnimationConrtoller* anim = animController.Get();
   engine::Transform* node = gameObject()->transform();
   const glm::vec3 here = node->position();
+  if (itemTarget && !enemyTarget && (itemTarget->CompareTag("Rock") || itemTarget->CompareTag("Switch"))) {
+    // The hero stays where he is; the web strikes the rock or flips the switch.
+    const bool rock = itemTarget->CompareTag("Rock");
+    engine::Ref<engine::GameObject> item = itemTarget;
+    moveAction = [this, rock, item] {
+      if (PlayerAnimationConrtoller* a = animController.Get()) a->OffRope();
+      const bool onSurface = actionState == ACTION_STATE::IDLE || actionState == ACTION_STATE::SEE;
+      if (engine::GameObject* target = item.Get()) {
+        if (rock) {
+          engine::Transform* holder = target->transform()->parent();
+          if (auto* cracking = holder ? holder->gameObject()->GetComponent<View::LevelRock>() : nullptr)
+            cracking->OnHit();
+        } else if (auto* gate = target->GetComponent<View::LevelSwitch>()) {
+          gate->ChangeState();
+        }
+      }
+      if (rock ? onSurface : onSurface && !isFail)
+        EndMove(false, true);
+      else
+        Failing();
+    };
+    if (!isBot) SoundManager::Instance()->Play("WebSwing");
+    anim->SetRopeEndPoint(hitPoint, idleState, false);
+    return;
+  }
   checkSpecial = false;
   float moveTime = 0.0f;
   const bool onSurface = actionState == ACTION_STATE::IDLE || actionState == ACTION_STATE::SEE;
@@ -68,6 +94,8 @@ void PlayerController::FireWeb() {
       direction = std::abs(dx) < 1e-5f ? glm::vec3(0.0f) : glm::vec3(dx > 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f);
       moveAction = [this, moveTime] {
         isFail = false;
+        if (enemyTarget)
+          if (PlayerAnimationConrtoller* a = animController.Get()) a->RopePullBack(moveTime, targetPoint, enemyTarget.Get());
         SetMoveLayer(true);
         isMove = true;
         if (endPvp) return;
@@ -109,6 +137,7 @@ void PlayerController::FireWeb() {
         }
         SetMoveLayer(true);
         isMove = true;
+        if (PlayerAnimationConrtoller* a = animController.Get()) a->RopePullBack(moveTime, targetPoint, enemyTarget.Get());
         if (endPvp) return;
         glm::vec3 to = gameObject()->transform()->position();
         to.y = targetPoint.y;
@@ -123,7 +152,9 @@ void PlayerController::FireWeb() {
     }
   }
   if (!enemyTarget && !checkSpecial) PlayAnimIdle(false);
-  if (!checkSpecial) {
+  if (checkSpecial) {
+    if (enemyTarget) PlayAnimAttack();
+  } else {
     actionState = ACTION_STATE::FLY;
     const glm::vec3 toTarget = targetPoint - here;
     const float distance = glm::length(toTarget);
@@ -136,6 +167,7 @@ void PlayerController::FireWeb() {
       RotatePlayer();
       SetMoveLayer(true);
       isMove = true;
+      if (PlayerAnimationConrtoller* a = animController.Get()) a->RopePullBack(moveTime, targetPoint, enemyTarget.Get());
       if (nextState == IDLE_STATE::CELING || nextState == IDLE_STATE::GROUND) {
         const int pose = nextState == IDLE_STATE::CELING ? 3 : 1;
         quickAnimCoroutine = Invoke(moveTime - kEarlyLandingPose, [this, pose] {
@@ -162,7 +194,9 @@ void PlayerController::FireWeb() {
               }
             });
       }
-      if (!isAttack && !(nextState == IDLE_STATE::CELING && moveTime < 0.25f)) {
+      if (isAttack) {
+        PlayAnimAttack();
+      } else if (!(nextState == IDLE_STATE::CELING && moveTime < 0.25f)) {
         if (PlayerAnimationConrtoller* a = animController.Get()) a->PlayAnimSwing(static_cast<int>(rotState));
       }
     };
@@ -233,7 +267,15 @@ void PlayerController::UpdateMotion() {
 
 void PlayerController::LandingCheck(const engine::Collision& collision) {
   engine::GameObject* surface = collision.gameObject;
-  if (!surface || isGameOver || isOnHit) return;
+  if (!surface) return;
+  if (isGameOver || isOnHit) {
+    // Replayed by EndOnHit when the stun ends.
+    cacheENV = collision;
+    cacheENVObject_ = surface;
+    return;
+  }
+  cacheENV.reset();
+  cacheENVObject_.Reset();
   const bool knockedBack = idleState == IDLE_STATE::TURN_BACK;
   if (surface != targetObject.Get() && !isFail && !knockedBack) return;
   if (isInputDown) return;
@@ -265,8 +307,13 @@ void PlayerController::LandingCheck(const engine::Collision& collision) {
     if (nextState == IDLE_STATE::WALL || knockedBack) {
       const ReferenceENV* env = surface->GetComponent<ReferenceENV>();
       const bool right = env && env->envType == ENV_TYPE::WALL_RIGHT;
-      node->SetLocalScale({1.0f, 1.0f, right ? 1.0f : -1.0f});
+      const float facing = right ? 1.0f : -1.0f;
+      node->SetLocalScale({1.0f, 1.0f, facing});
       zRotate = right ? 200.0f : 100.0f;
+      if (engine::Image* bar = imgHp.Get()) {
+        if (engine::Transform* holder = bar->gameObject()->transform()->parent())
+          holder->SetLocalScale({0.01f * facing, 0.01f, 0.01f});
+      }
       if (PlayerCheck* probe = playerCheck.Get()) probe->SetPositionPlayerOnWall(*node);
       EndMove(true, false);
     }

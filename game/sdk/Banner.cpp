@@ -33,6 +33,7 @@ void Banner::InitializeBannerAds(bool isAdaptive, services::AdPosition position)
   });
   Client().CreateAdView(services::AdFormat::BANNER, _bannerAdUnitId, position);
   Client().SetExtraParameter(_bannerAdUnitId, "adaptive_banner", isAdaptive ? "true" : "false");
+  Client().SetAdViewBackgroundColor(_bannerAdUnitId, 0.0f, 0.0f, 0.0f, 0.0f);
   TS_Utils::Log("Initialize BannerAds");
   _isInit = true;
   Client().SetAdViewVisible(_bannerAdUnitId, false);
@@ -41,6 +42,12 @@ void Banner::InitializeBannerAds(bool isAdaptive, services::AdPosition position)
 void Banner::ShowBanner(bool isEnable) {
   if (!_isInit) return;
   Client().SetAdViewVisible(_bannerAdUnitId, isEnable);
+}
+
+float Banner::GetBannerHeight() const {
+  // The platform reports no density: the full width of a portrait phone, 360 dp.
+  constexpr float kScreenWidthDp = 360.0f;
+  return Client().GetAdaptiveBannerHeight(kScreenWidthDp);
 }
 
 bool Banner::IsVisible() const { return _isInit && Client().IsAdViewVisible(_bannerAdUnitId); }

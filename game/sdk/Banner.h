@@ -17,6 +17,8 @@ class Banner : public engine::Component {
   /// empty identifier leaves it off for this launch, with a warning.
   void InitializeBannerAds(bool isAdaptive, services::AdPosition position);
   void ShowBanner(bool isEnable);
+  /// The adaptive banner's height for the full screen width, density-independent pixels.
+  float GetBannerHeight() const;
   bool IsStarted() const { return _isInit; }
   /// The banner is on screen now.
   bool IsVisible() const;

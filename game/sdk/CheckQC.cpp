@@ -4,7 +4,6 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "game/sdk/FirebaseManager.h"
 #include "game/sdk/MediationManager.h"
@@ -38,7 +37,7 @@ void CheckQC::OnRemoteConfigFetched(int result) {
   UMPManager* ump = UMPManager::Instance();
   if (!ump) return;
   ump->InitUMP([] { if (MediationManager* ads = MediationManager::Instance()) ads->Init(); },
-               [] { engine::Time::SetTimeScale(0.0f); }, [] { engine::Time::SetTimeScale(1.0f); });
+               [] { MediationManager::SetGamePaused(true); }, [] { MediationManager::SetGamePaused(false); });
 }
 
 }  // namespace TessaroSDK

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/LoadingScreen.h"
+#include "game/sdk/AppOpenAdManager.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/SDKManager.h"
 #include "game/sdk/remote/TS_Data.h"
@@ -138,14 +139,33 @@ void FirebaseManager::ReleaseBootScreen() {
 
 void FirebaseManager::CheckAOARemoteConfig(int stateGetRemoteConfig) {
   engine::Log::Line("check AOA:" + std::to_string(stateGetRemoteConfig));
-  if (stateGetRemoteConfig == 1) ReleaseBootScreen();
+  if (stateGetRemoteConfig == 1) {
+    if (AppOpenAdManager* aoa = AppOpenAdManager::Instance()) aoa->Init(false);
+    ReleaseBootScreen();
+  }
   if (stateGetRemoteConfig == 2) isGetRemoteConfig = true;
   const bool adsStarted = MediationManager::IsInit();
   engine::Log::Line(std::string(adsStarted ? "True" : "False") + "   " + (isGetRemoteConfig ? "True" : "False"));
+  // Taken once: a later call (a second result) finds it done.
   if (!adsStarted || !isGetRemoteConfig || isCheckAOA) return;
   isCheckAOA = true;
-  if (engine::Store::GetInt("IS_NEW_USER", 1) == 1) engine::Store::SetInt("IS_NEW_USER", 0);
-  ReleaseBootScreen();
+  AppOpenAdManager* aoa = AppOpenAdManager::Instance();
+  if (engine::Store::GetInt("IS_NEW_USER", 1) == 1) {
+    engine::Store::SetInt("IS_NEW_USER", 0);
+    if (!TS_Data::GetBoolData("show_open_ads_first_open")) {
+      if (aoa) aoa->Init(false);
+      ReleaseBootScreen();
+      return;
+    }
+  }
+  if (TS_Data::GetBoolData("show_open_ads") && TS_Data::GetBoolData("hien_qc")) {
+    // The ad's end (or its failure) releases the boot screen.
+    if (aoa) aoa->Init(true);
+    else ReleaseBootScreen();
+  } else {
+    if (aoa) aoa->Init(false);
+    ReleaseBootScreen();
+  }
 }
 
 void FirebaseManager::StartSessionTimers() {

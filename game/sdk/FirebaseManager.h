@@ -52,8 +52,10 @@ class FirebaseManager : public Lumora::TS_Singleton<FirebaseManager> {
   void LogEvent(std::string_view log);
   /// The start-up ad decision: 0 from the ad layer's Init, 1 after a failed fetch, 2 after
   /// the values were stored. Taken once both the ad layer has started and the values are
-  /// stored (or at once, releasing the boot screen, after a failed fetch). App-open ads are
-  /// not part of this build, so every branch releases the boot screen.
+  /// stored (or at once, releasing the boot screen, after a failed fetch): an app-open ad
+  /// (AppOpenAdManager) when "show_open_ads" and "hien_qc" are on, except on the very first
+  /// launch unless "show_open_ads_first_open"; every branch without an ad releases the boot
+  /// screen at once.
   void CheckAOARemoteConfig(int stateGetRemoteConfig);
 
  private:

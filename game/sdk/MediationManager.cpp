@@ -35,7 +35,16 @@ LUMORA_COMPONENT(TessaroSDK::MediationManager, MediationManager) {
   t.Field("MREC_ANDROID_ID", &MediationManager::MREC_ANDROID_ID);
   t.Field("MREC_IOS_ID", &MediationManager::MREC_IOS_ID);
   t.Field("_isAdaptiveBanner", &MediationManager::_isAdaptiveBanner);
+  t.Field("_bannerPosition", &MediationManager::_bannerPosition);
+  t.Field("_mrectPosition", &MediationManager::_mrectPosition);
 }
+
+namespace {
+[[maybe_unused]] const bool kAdPosition = engine::RegisterEnum<services::AdPosition>(
+    "AdPosition", {{"TOP_CENTER", services::AdPosition::TOP_CENTER},
+                   {"CENTERED", services::AdPosition::CENTERED},
+                   {"BOTTOM_CENTER", services::AdPosition::BOTTOM_CENTER}});
+}  // namespace
 
 namespace {
 template <class T>
@@ -125,6 +134,7 @@ void MediationManager::Init() {
   client.Initialize(SDK_KEY, "USER_ID", [self] {
     if (self) self->OnSdkInitialized();
   });
+  client.SetMediatedNetworkConsent(kConsentNetwork, true, "v1.0.0", true);
   firebaseToken_ = FirebaseManager::onFirebaseInitSuccess.Subscribe([] { OnFirebaseInitSuccess(); });
   if (FirebaseManager* firebase = FirebaseManager::Instance(); firebase && !firebase->isCheckAOA)
     firebase->CheckAOARemoteConfig(0);
@@ -151,13 +161,17 @@ void MediationManager::OnSdkInitialized() {
 void MediationManager::ToggleIsShowingAds(bool isShowing) {
   if (isShowing == isShowingAds_) return;
   isShowingAds_ = isShowing;
-  engine::Time::SetTimeScale(isShowing ? 0.0f : 1.0f);
+  SetGamePaused(isShowing);
+  onAdsStateChange.Invoke(isShowing);
+}
+
+void MediationManager::SetGamePaused(bool paused) {
+  engine::Time::SetTimeScale(paused ? 0.0f : 1.0f);
   if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) {
     auto& audio = runtime->Get<engine::AudioSystem>();
-    if (isShowing) audio.PauseAll();
+    if (paused) audio.PauseAll();
     else audio.ResumeAll();
   }
-  onAdsStateChange.Invoke(isShowing);
 }
 
 void MediationManager::OnAdRevenuePaidEvent(const services::AdImpression& paid) {

@@ -50,6 +50,8 @@ class MediationManager : public Lumora::TS_Singleton<MediationManager> {
   static bool IsInit() { return isInit_; }
   /// Invoked whenever IsShowingAds changes, with the new value.
   static inline SdkEvent<bool> onAdsStateChange;
+  /// The mediated network told of the player's consent under its own calls.
+  static constexpr const char* kConsentNetwork = "InMobi";
   /// The settings file read for identifiers the scene leaves empty.
   static constexpr const char* kSettingsPath = "Sdk/SdkSettings";
 
@@ -93,6 +95,9 @@ class MediationManager : public Lumora::TS_Singleton<MediationManager> {
   /// Does nothing when unchanged; otherwise pauses (time scale 0, sounds held) or resumes
   /// the game and tells onAdsStateChange.
   static void ToggleIsShowingAds(bool isShowing);
+  /// Time scale 0 and every sound held, or time scale 1 and the sounds resumed: what a
+  /// full-screen ad or the consent form does to the game.
+  static void SetGamePaused(bool paused);
   /// A paid impression of any unit: "ad_impression" to analytics (held until it is ready)
   /// and the revenue to the attribution service.
   static void OnAdRevenuePaidEvent(const services::AdImpression& paid);

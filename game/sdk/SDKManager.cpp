@@ -5,13 +5,16 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/sdk/SdkSettings.h"
+#include "platform/services/Services.h"
 #include "game/sdk/FirebaseManager.h"
 #include "game/sdk/remote/TS_Utils.h"
 #include "platform/services/Services.h"
 
 namespace TessaroSDK {
 
-LUMORA_COMPONENT(TessaroSDK::SDKManager, SDKManager) {}
+LUMORA_COMPONENT(TessaroSDK::SDKManager, SDKManager) { t.Field("attributionHost", &SDKManager::attributionHost); }
 
 namespace {
 std::string ThreeDigits(int level) {
@@ -23,7 +26,16 @@ std::string ThreeDigits(int level) {
 
 void SDKManager::Awake() {
   TS_Singleton::Awake();
+  SdkSettings::FillEmpty({{"ATTRIBUTION_HOST", &attributionHost}});
+  services::Services::Current().attribution().SetHost(attributionHost);
   if (!gameObject()->ParentObject()) engine::DontDestroyOnLoad(gameObject());
+}
+
+void SDKManager::Start() {
+  services::Services::Current().StartSecondAnalytics();
+  engine::Log::Info("SDKManager: the second analytics service is started");
+  services::Services::Current().attribution().StartAdRevenue();
+  engine::Log::Info("SDKManager: the attribution service's ad-revenue module is started");
 }
 
 void SDKManager::PushAFEvent(std::string_view eventName) {

@@ -10,6 +10,7 @@
 // analytics service is ready; attribution events go to the attribution client at once.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/core/Singleton.h"
@@ -23,7 +24,14 @@ class SDKManager : public Lumora::TS_Singleton<SDKManager> {
   /// Only levels 1 to this send "completed_level_".
   static constexpr int kLastLevelWithAttribution = 20;
 
+  /// The attribution service's host (the scene's, else "Sdk/SdkSettings"; empty: the
+  /// service's default).
+  std::string attributionHost;
+
+  /// Sets the attribution service's host and keeps the object across scene loads.
   void Awake() override;
+  /// Starts the second analytics service and the attribution service's ad-revenue module.
+  void Start() override;
 
   /// An attribution event with no values, and the log line "af_sendEvent " + name.
   static void PushAFEvent(std::string_view eventName);

@@ -1,12 +1,17 @@
 // EffectGetMoney: the burst of coin images on the result screen that flies to the header's
 // coin icon; `action` runs once, 0.3 s after the last coin arrived.
 //
-//   effect->transform()->SetPosition(button->transform()->position());
+//   effect->PlaceAt(button->transform());     // the burst starts on the pressed button
 //   effect->Play([] { Pay(); });
+//
+// On a canvas the coins move by their anchored positions (UI widgets are placed by those
+// alone); coins outside a canvas move their transforms.
 #pragma once
 
 #include <functional>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Behaviour.h"
@@ -32,10 +37,16 @@ class EffectGetMoney : public engine::Behaviour {
   /// The coin images of the burst.
   std::vector<engine::Ref<engine::Transform>> money;
 
+  /// Moves the burst's centre onto `where` (a widget's pivot, or a world position).
+  void PlaceAt(const engine::Transform* where);
   /// Plays the burst; `action` runs once when it is over (at once when there are no coins).
   void Play(std::function<void()> action);
 
+  /// The anchored position that puts `widget`'s pivot on the screen point (pixels).
+  static glm::vec2 AnchoredPositionAt(const engine::RectTransform& widget, glm::vec2 screenPoint);
+
  private:
+  void FlyToTarget(const engine::Ref<engine::Transform>& coin);
   void CoinArrived();
 
   int arrived_ = 0;

@@ -42,6 +42,9 @@ void MapView::Awake() {
       .stopFollow = [self] {
         if (MapView* view = self.Get()) view->StopFollow();
       },
+      .checkNearEnemy = [self](const engine::Transform* checkObject, float foresight) -> LevelFoe* {
+        return self.Get() ? self.Get()->CheckNearEnemy(checkObject, foresight) : nullptr;
+      },
   };
 }
 

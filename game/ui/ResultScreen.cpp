@@ -1,26 +1,29 @@
 #include "game/ui/ResultScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "engine/anim/Animator.h"
+#include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Image.h"
-
-#include "engine/content/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/Data.h"
 #include "game/core/GameData.h"
 #include "game/core/LoadLevel.h"
-#include "game/sdk/MediationManager.h"
+#include "game/hero/PlayerController.h"
+#include "game/ui/ButtonValue.h"
 #include "game/ui/EffectGetMoney.h"
 #include "game/ui/HeaderView.h"
 #include "game/ui/MapView.h"
-#include "game/ui/NotBuiltYet.h"
 #include "game/ui/SdkCalls.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiSound.h"
@@ -31,20 +34,31 @@ LUMORA_COMPONENT(Lumora::UI::ResultScreen, ResultScreen) {
   t.Field("loseObj", &ResultScreen::loseObj);
   t.Field("winObj", &ResultScreen::winObj);
   t.Field("endTutObj", &ResultScreen::endTutObj);
+  t.Field("winXmasObj", &ResultScreen::winXmasObj);
+  t.Field("winPvpObj", &ResultScreen::winPvpObj);
+  t.Field("failPvpObj", &ResultScreen::failPvpObj);
   t.Field("lbLevel", &ResultScreen::lbLevel);
   t.Field("lbTutorial", &ResultScreen::lbTutorial);
+  t.Field("animCount", &ResultScreen::animCount);
   t.Field("lbCount", &ResultScreen::lbCount);
   t.Field("contentAva", &ResultScreen::contentAva);
   t.Field("ava", &ResultScreen::ava);
   t.Field("progress", &ResultScreen::progress);
   t.Field("lbProgress", &ResultScreen::lbProgress);
+  t.Field("xmasProgress", &ResultScreen::xmasProgress);
+  t.Field("lbXmasProgress", &ResultScreen::lbXmasProgress);
+  t.Field("lbMoney", &ResultScreen::lbMoney);
+  t.Field("animMulti", &ResultScreen::animMulti);
   t.Field("effect", &ResultScreen::effect);
-  t.Field("multi", &ResultScreen::multi);
-  t.Field("countTimeFail", &ResultScreen::countTimeFail);
   t.Field("btnAds", &ResultScreen::btnAds);
   t.Field("btnNo", &ResultScreen::btnNo);
+  t.Field("btnContinue", &ResultScreen::btnContinue);
+  t.Field("stars", &ResultScreen::stars);
+  t.Field("multi", &ResultScreen::multi);
+  t.Field("countTimeFail", &ResultScreen::countTimeFail);
   t.Handler("ClickGetBaseMoney", &ResultScreen::ClickGetBaseMoney);
   t.Handler("ClickGetMultiMoney", &ResultScreen::ClickGetMultiMoney);
+  t.Handler("ClickGetMoney", static_cast<void (ResultScreen::*)()>(&ResultScreen::ClickGetMoney));
   t.Handler("ClickRevive", &ResultScreen::ClickRevive);
   t.Handler("ClickReloadLevel", &ResultScreen::ClickReloadLevel);
   t.Handler("ClickEndTutorial", &ResultScreen::ClickEndTutorial);
@@ -58,25 +72,35 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (engine::Text* t = label.Get()) t->SetText(text);
+}
+
+const engine::Transform* TransformOf(const engine::Ref<engine::Button>& button) {
+  const engine::Button* b = button.Get();
+  return b ? b->transform() : nullptr;
+}
+
 }  // namespace
 
 void ResultScreen::OnEnable() {
   const int32_t level = UIManager::MainMode ? Data::GetLevel() : Data::GetLevelPlayXmas();
-  for (const engine::Ref<engine::Text>& caption : lbLevel)
-    if (engine::Text* text = caption.Get()) text->SetText("LEVEL " + std::to_string(level));
+  for (const engine::Ref<engine::Text>& caption : lbLevel) SetText(caption, "LEVEL " + std::to_string(level));
+}
+
+void ResultScreen::ShowPanel(const engine::Ref<engine::GameObject>& shown) {
+  for (const engine::Ref<engine::GameObject>* panel :
+       {&failObj, &loseObj, &winObj, &endTutObj, &winXmasObj, &winPvpObj, &failPvpObj})
+    if (panel->Get() != shown.Get()) SetActive(*panel, false);
+  SetActive(shown, true);
 }
 
 void ResultScreen::ShowWin(bool isDelay) {
   PlaySound("Win");
   gameObject()->SetActive(true);
-  SetActive(failObj, false);
-  SetActive(endTutObj, false);
-  SetActive(winObj, true);
+  ShowPanel(UIManager::PvpMode ? winPvpObj : winObj);
   SdkCalls::ShowMrec(true);
-  if (UIManager::PvpMode) {
-    NotBuiltYet("ResultScreen.ShowWin (PvP panel)");
-    return;
-  }
+  if (UIManager::PvpMode) return;
   if (isDelay) {
     SetRewardButtonsInteractable(false);
     Invoke(kRateLock, [this] { SetRewardButtonsInteractable(true); });
@@ -120,26 +144,24 @@ void ResultScreen::ShowSkinProgress(int32_t level) {
   }
   SetRewardButtonsInteractable(false);
   Invoke(kUnlockDelay, [this, skin] {
+    ResultScreen* self = this;  // the unlock screen hides this one; this Invoke ends after
     SdkCalls::ShowMrec(false);
     UIManager::Instance()->ShowUnlockAvaScreen(skin);
-    SetRewardButtonsInteractable(true);
+    self->SetRewardButtonsInteractable(true);
   });
   Data::SetCurrentSkinUnlock(skin + 1);
   progressSkin = 0;
 }
 
 void ResultScreen::SetProgressDisplay(float percent) {
-  if (engine::Text* caption = lbProgress.Get())
-    caption->SetText(std::to_string(static_cast<int32_t>(percent)) + "%");
+  SetText(lbProgress, std::to_string(static_cast<int32_t>(percent)) + "%");
   if (engine::Image* bar = progress.Get()) bar->SetFillAmount(percent / 100.0f);
 }
 
 void ResultScreen::ShowFail() {
   PlaySound("Lose_screen");
   gameObject()->SetActive(true);
-  SetActive(winObj, false);
-  SetActive(endTutObj, false);
-  SetActive(failObj, true);
+  ShowPanel(UIManager::PvpMode ? failPvpObj : failObj);
   SdkCalls::ShowMrec(true);
 }
 
@@ -151,29 +173,77 @@ void ResultScreen::ShowLose() {
 }
 
 void ResultScreen::Update() {
-  if (countTimeFail > 0.0f) {
-    countTimeFail -= engine::Time::DeltaTime();
-    if (engine::Text* caption = lbCount.Get())
-      caption->SetText(std::to_string(static_cast<int32_t>(countTimeFail)));
-    if (countTimeFail < 0.0f) {
-      ShowLose();
-      countTimeFail = 0.0f;
-    }
+  if (countTimeFail <= 0.0f) return;
+  countTimeFail -= engine::Time::DeltaTime();
+  SetText(lbCount, std::to_string(static_cast<int32_t>(countTimeFail)));
+  if (countTimeFail < 0.0f) {
+    ShowLose();
+    countTimeFail = 0.0f;
   }
 }
 
 void ResultScreen::ShowEndTutorial() {
   PlaySound("Win");
-  if (engine::Text* caption = lbTutorial.Get())
-    caption->SetText("TUTORIAL " + std::to_string(LoadLevel::GetIndexTutorial()));
+  SetText(lbTutorial, "TUTORIAL " + std::to_string(LoadLevel::GetIndexTutorial()));
   gameObject()->SetActive(true);
-  SetActive(winObj, false);
-  SetActive(failObj, false);
-  SetActive(endTutObj, true);
+  ShowPanel(endTutObj);
   SdkCalls::ShowMrec(true);
 }
 
-void ResultScreen::ShowWinXmas(int) { NotBuiltYet("ResultScreen.ShowWinXmas"); }
+void ResultScreen::ShowWinXmas(int numbStar) {
+  PlaySound("Win");
+  gameObject()->SetActive(true);
+  ShowPanel(winXmasObj);
+  SdkCalls::ShowMrec(true);
+  for (size_t i = 0; i < stars.size(); ++i) SetActive(stars[i], static_cast<int>(i) < numbStar);
+
+  const int total = Data::GetCountStarXmas();
+  const int p = total % CONFIG::STAR_UNLOCK_EPIC;
+  SetXmasDisplay(static_cast<float>(p));
+  const int level = Data::GetLevelPlayXmas();
+  const int stored = Data::GetStarXmas(level);
+  const int newTotal = numbStar > stored ? total + numbStar - stored : total;
+  const int b = newTotal % CONFIG::STAR_UNLOCK_EPIC;
+  // Crossing a multiple of ten fills the bar to the end.
+  const int target = b < p ? CONFIG::STAR_UNLOCK_EPIC : b;
+
+  if (engine::Button* next = btnContinue.Get()) next->SetInteractable(false);
+  engine::Tween::To(this, static_cast<float>(p), static_cast<float>(target), kBarFill,
+                    [this](float value) { SetXmasDisplay(value); })
+      .OnComplete([this, numbStar, stored, target] {
+        if (target != CONFIG::STAR_UNLOCK_EPIC) {
+          FinishXmas(numbStar, stored);
+          return;
+        }
+        Invoke(kUnlockDelay, [this, numbStar, stored] {
+          ResultScreen* self = this;  // the unlock screen hides this one; this Invoke ends after
+          SdkCalls::ShowMrec(false);
+          UIManager::Instance()->ShowUnlockAvaEpicScreen();
+          self->FinishXmas(numbStar, stored);
+        });
+      });
+  // The next reload is in the main mode, whatever the player presses.
+  UIManager::MainMode = true;
+}
+
+void ResultScreen::SetXmasDisplay(float value) {
+  SetText(lbXmasProgress, std::to_string(static_cast<int32_t>(value)) + "/" + std::to_string(CONFIG::STAR_UNLOCK_EPIC));
+  if (engine::Image* bar = xmasProgress.Get())
+    bar->SetFillAmount(value / static_cast<float>(CONFIG::STAR_UNLOCK_EPIC));
+}
+
+void ResultScreen::FinishXmas(int numbStar, int stored) {
+  if (engine::Button* next = btnContinue.Get()) next->SetInteractable(true);
+  Data::SetStarXmas(Data::GetLevelPlayXmas(), std::max(stored, numbStar));
+}
+
+void ResultScreen::ClickContinueXmas() {
+  PlayUiSound();
+  SdkCalls::ShowMrec(false);
+  UIManager::ShowPopupSelectLevel = true;
+  UIManager::Instance()->ChangeMainMode();
+  UIManager::Instance()->ShowLoadingInter(false, Data::GetLevel());
+}
 
 void ResultScreen::GetInfoListEnemy(engine::Transform* list) {
   engine::GameObject* panel = failObj.Get();
@@ -187,7 +257,7 @@ void ResultScreen::ClickGetBaseMoney() {
   PlaySound("Collect_money");
   SetLevel();
   SetRewardButtonsInteractable(false);
-  PlayCoins(btnNo.Get(), [] {
+  PlayCoins(TransformOf(btnNo), [] {
     SdkCalls::ShowMrec(false);
     Data::SetMoney(Data::GetMoney() + CONFIG::MONEY_WIN);
     if (HeaderView* header = HeaderView::Instance()) header->UpdateMoney();
@@ -206,7 +276,7 @@ void ResultScreen::ClickGetMultiMoney() {
     PlaySound("Collect_money");
     screen->SetLevel();
     const int32_t reward = screen->multi * CONFIG::MONEY_WIN;
-    screen->PlayCoins(screen->btnAds.Get(), [reward] {
+    screen->PlayCoins(TransformOf(screen->btnAds), [reward] {
       SdkCalls::ShowMrec(false);
       Data::SetMoney(Data::GetMoney() + reward);
       View::MapView::Instance()->ClickReset();
@@ -216,12 +286,7 @@ void ResultScreen::ClickGetMultiMoney() {
     collect();
     return;
   }
-  TessaroSDK::MediationManager* ads = TessaroSDK::MediationManager::Instance();
-  if (!ads) {
-    SetRewardButtonsInteractable(true);
-    return;
-  }
-  ads->ShowRewarded([self, collect](bool earned) {
+  SdkCalls::ShowRewarded([self, collect](bool earned) {
     if (earned) {
       collect();
     } else if (ResultScreen* screen = self.Get()) {
@@ -230,17 +295,63 @@ void ResultScreen::ClickGetMultiMoney() {
   });
 }
 
-void ResultScreen::PlayCoins(engine::Button* from, std::function<void()> paid) {
+void ResultScreen::ClickGetMoney() {
+  const std::optional<int32_t> value = ButtonValue::OfSender();
+  if (!value) {
+    engine::Log::Error("ResultScreen.ClickGetMoney: the pressed button carries no ButtonValue with the amount");
+    return;
+  }
+  ClickGetMoney(*value);
+}
+
+void ResultScreen::ClickGetMoney(int32_t value) {
+  PlaySound("Collect_money");
+  // The burst starts on the pressed button (the PvP panels have their own).
+  engine::Selectable* sender = engine::Selectable::Sender();
+  if (sender) sender->SetInteractable(false);  // one payment per press, as the other rewards
+  PlayCoins(sender ? sender->transform() : TransformOf(btnNo), [value] {
+    SdkCalls::ShowMrec(false);
+    Data::SetMoney(Data::GetMoney() + value);
+    if (HeaderView* header = HeaderView::Instance()) header->UpdateMoney();
+    UIManager::PvpMode = false;
+    View::MapView::Instance()->ClickReset();
+  });
+  UIManager::Instance()->ShowLoadingInter(false, Data::GetLevel());
+}
+
+void ResultScreen::PlayCoins(const engine::Transform* from, std::function<void()> paid) {
   EffectGetMoney* burst = effect.Get();
   if (!burst) {
     paid();
     return;
   }
-  if (from) burst->transform()->SetPosition(from->transform()->position());
+  burst->PlaceAt(from);
   burst->Play(std::move(paid));
 }
 
-void ResultScreen::ClickRevive() { NotBuiltYet("ResultScreen.ClickRevive"); }
+void ResultScreen::ClickRevive() {
+  SdkCalls::ShowMrec(false);
+  StopSound("Clock");
+  PlayUiSound();
+  if (CONFIG::IS_HACK_ADS) {
+    Revive();
+    return;
+  }
+  const engine::Ref<ResultScreen> self = this;
+  SdkCalls::ShowRewarded([self](bool earned) {
+    if (ResultScreen* screen = self.Get(); screen && earned) screen->Revive();
+  });
+}
+
+void ResultScreen::Revive() {
+  UIManager::Instance()->ShowGameScreen();
+  gameObject()->SetActive(false);
+  if (engine::Transform* row = info.Get()) row->SetParent(cacheParent.Get());
+  if (Controller::PlayerController* hero = Controller::PlayerController::Instance())
+    hero->Revive();
+  else
+    engine::Log::Warning("ResultScreen.ClickRevive: the level has no hero to revive");
+}
 
 void ResultScreen::ClickReloadLevel() {
   PlayUiSound();
@@ -255,8 +366,6 @@ void ResultScreen::ClickEndTutorial() {
   LoadLevel::SaveRoomTutorial();
   View::MapView::Instance()->ClickReset();
 }
-
-void ResultScreen::ClickContinueXmas() { NotBuiltYet("ResultScreen.ClickContinueXmas"); }
 
 void ResultScreen::SetRewardButtonsInteractable(bool interactable) {
   if (engine::Button* ads = btnAds.Get()) ads->SetInteractable(interactable);

@@ -1,9 +1,13 @@
 #include "game/ui/SdkCalls.h"
 
+#include "engine/core/Find.h"
+#include "game/core/Config.h"
 #include "game/sdk/AdMobBanner.h"
 #include "game/sdk/Interstitials.h"
 #include "game/sdk/MediationManager.h"
+#include "game/sdk/Rewarded.h"
 #include "game/sdk/SDKManager.h"
+#include "game/ui/UIManager.h"
 
 namespace Lumora::UI::SdkCalls {
 
@@ -22,6 +26,17 @@ void ShowInterstitials(bool isResume, int targetLevel, std::function<void(bool)>
   if (auto* ads = MediationManager::Instance()) ads->ShowInterstitials(isResume, targetLevel, std::move(callBack));
 }
 void SkipResumeAds() { MediationManager::IsSkipResumeAds = true; }
+
+void ShowRewarded(std::function<void(bool)> callBack) {
+  MediationManager* ads = MediationManager::Instance();
+  const auto* unit = engine::FindObjectOfType<TessaroSDK::Rewarded>(true);
+  if (!ads || (!Lumora::CONFIG::IS_HACK_ADS && !(unit && unit->IsStarted()))) {
+    if (UIManager* flow = UIManager::Instance()) flow->ShowNotify(MediationManager::kNoAdsNotice);
+    if (callBack) callBack(false);
+    return;
+  }
+  ads->ShowRewarded(std::move(callBack));
+}
 
 void ReloadBanner() {
   if (auto* banner = TessaroSDK::AdMobBanner::Instance()) banner->ReloadBanner();

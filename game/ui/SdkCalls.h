@@ -12,6 +12,11 @@ void HideMrec(bool isCache);
 void ShowBanner(bool isEnable);
 void ShowInterstitials(bool isResume, int targetLevel, std::function<void(bool)> callBack);
 void SkipResumeAds();
+/// A rewarded ad; `callBack` gets true only when the reward was earned. While the rewarded
+/// unit is not started yet (the ad layer waits for consent, or the app started offline) the
+/// request is refused at once with the "No Ads Available!" notice, so the screen that asked
+/// never waits for an answer that would not come.
+void ShowRewarded(std::function<void(bool)> callBack);
 // AdMobBanner.
 void ReloadBanner();
 // SDKManager's level events.

@@ -372,7 +372,8 @@ bool UIManager::CheckShowRate(int level) {
 
 engine::Routine UIManager::RateRoutine() {
   co_await engine::WaitRealtime(kRateDelay);
-  _cacheScreen = _currentScreen;
+  // A second rate routine must not make the popup the screen to go back to.
+  if (_currentScreen != SCREEN_CODE::RATE) _cacheScreen = _currentScreen;
   _currentScreen = SCREEN_CODE::RATE;
   if (Popup::RatePopup* rate = ratePopup.Get()) rate->Show();
   Data::SetRateViewStatus(1);

@@ -1,5 +1,7 @@
 #include "platform/sdl/Platform.h"
 
+#include "platform/sdl/AdOverlays.h"
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
@@ -99,6 +101,7 @@ std::string RunWindowed(engine::Runtime& runtime, const WindowOptions& options, 
   SoundScope sound(runtime, options);
   if (start) {
     if (std::string error = start(runtime); !error.empty()) return error;
+    InstallAdOverlays();
   }
 
   PointerInput pointer;
@@ -185,6 +188,7 @@ std::string RenderScreenshot(engine::Runtime& runtime, const ScreenshotOptions& 
   runtime.SetScreenSize(options.width, options.height);
   if (start) {
     if (std::string error = start(runtime); !error.empty()) return error;
+    InstallAdOverlays();
   }
   if (run) {
     if (std::string error = run(runtime); !error.empty()) return error;

@@ -37,6 +37,10 @@ class AttributionClient {
   /// An in-app event with string values (empty for most of the game's events).
   virtual void SendEvent(std::string_view name, const StringMap& values) = 0;
   virtual void LogAdRevenue(const AdRevenue& revenue) = 0;
+  /// The service's host (a setting; empty is the service's default).
+  virtual void SetHost(std::string_view host) = 0;
+  /// Starts the ad-revenue module (before the first LogAdRevenue).
+  virtual void StartAdRevenue() = 0;
 };
 
 }  // namespace services

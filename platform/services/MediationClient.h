@@ -47,6 +47,10 @@ class MediationClient {
 
   virtual void SetHasUserConsent(bool consent) = 0;
   virtual void SetDoNotSell(bool doNotSell) = 0;
+  /// One mediated network's own consent calls: its data-protection consent with the
+  /// consent message's version, and its California-privacy consent.
+  virtual void SetMediatedNetworkConsent(std::string_view network, bool consent, std::string_view messageVersion,
+                                         bool californiaConsent) = 0;
   /// `onInitialized` runs once the SDK is up.
   virtual void Initialize(std::string_view sdkKey, std::string_view userId, std::function<void()> onInitialized) = 0;
   virtual bool IsInitialized() const = 0;
@@ -64,6 +68,10 @@ class MediationClient {
   virtual bool IsAdViewVisible(std::string_view unitId) const = 0;
   /// An extra parameter of a unit's requests ("adaptive_banner" = "true").
   virtual void SetExtraParameter(std::string_view unitId, std::string_view key, std::string_view value) = 0;
+  /// The colour behind a banner's ad (linear RGBA 0..1; all 0 is fully transparent).
+  virtual void SetAdViewBackgroundColor(std::string_view unitId, float r, float g, float b, float a) = 0;
+  /// The height of an adaptive banner for a width, both in density-independent pixels.
+  virtual float GetAdaptiveBannerHeight(float width) const = 0;
 
   virtual void ShowMediationDebugger() = 0;
 };

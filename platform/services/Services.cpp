@@ -57,6 +57,10 @@ void Services::MakeSimulated(const ServicesConfig& config) {
   auto consent = std::make_unique<SimulatedConsent>(config.consent);
   simulatedConsent_ = consent.get();
   consent_ = std::move(consent);
+  auto network = std::make_unique<SimulatedAdNetwork>(config.adNetwork);
+  simulatedAdNetwork_ = network.get();
+  adNetwork_ = std::move(network);
+  online_ = config.mediation.online;
 }
 
 std::string Services::Apply(const nlohmann::json& settings) {
@@ -67,6 +71,10 @@ std::string Services::Apply(const nlohmann::json& settings) {
   if (std::string e = ApplyMediationSettings(settings, mediation); !e.empty()) return e;
   if (std::string e = ApplyRemoteConfigSettings(settings, remote); !e.empty()) return e;
   if (std::string e = ApplyConsentSettings(settings, consent); !e.empty()) return e;
+  SimulatedAdNetworkConfig network = simulatedAdNetwork_ ? simulatedAdNetwork_->config() : SimulatedAdNetworkConfig{};
+  if (std::string e = ApplyAdNetworkSettings(settings, network); !e.empty()) return e;
+  if (simulatedAdNetwork_) simulatedAdNetwork_->config() = network;
+  if (auto it = settings.find("online"); it != settings.end()) online_ = it->get<bool>();
   if (simulatedMediation_) simulatedMediation_->config() = mediation;
   if (simulatedRemoteConfig_) simulatedRemoteConfig_->config() = remote;
   if (simulatedConsent_) simulatedConsent_->config() = consent;
@@ -90,8 +98,17 @@ Services::Services(std::unique_ptr<AnalyticsClient> analytics, std::unique_ptr<A
   auto consent = std::make_unique<SimulatedConsent>();
   simulatedConsent_ = consent.get();
   consent_ = std::move(consent);
+  auto network = std::make_unique<SimulatedAdNetwork>();
+  simulatedAdNetwork_ = network.get();
+  adNetwork_ = std::move(network);
   if (!analytics_) analytics_ = std::make_unique<SimulatedAnalytics>(*journal_, SimulatedAnalyticsConfig{});
   if (!attribution_) attribution_ = std::make_unique<SimulatedAttribution>(*journal_);
+}
+
+void Services::OpenWifiSettings() {
+  ++wifiSettingsRequests_;
+  engine::Log::Info("services: asked the system to open its Wi-Fi settings (android.settings.WIFI_SETTINGS); "
+                    "nothing opens on desktop");
 }
 
 Services::~Services() {

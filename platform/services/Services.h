@@ -3,7 +3,8 @@
 // behaviour from <dataDir>/services.json when it is there (see ApplyMediationSettings,
 // ApplyRemoteConfigSettings and ApplyConsentSettings for its keys), else from the defaults:
 // ads fill after 1 s, no consent form, fetches succeed with the values of the content file
-// "RemoteConfig/ServerValues". Apply changes the simulation while the game runs. The app
+// "RemoteConfig/ServerValues", the ad network fills app-open, banner and native loads
+// (ApplyAdNetworkSettings). "online": false takes every client offline. Apply changes the simulation while the game runs. The app
 // makes one at start-up with the data dir and makes it current; the game's SDK layer reaches
 // the clients through it, only through the interfaces, so a phone build can hand in the real
 // services' bindings instead of the simulated ones.
@@ -19,12 +20,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/services/AdNetworkClient.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/AttributionClient.h"
 #include "platform/services/EventJournal.h"
 #include "platform/services/ConsentClient.h"
 #include "platform/services/MediationClient.h"
 #include "platform/services/RemoteConfigClient.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/SimulatedAnalytics.h"
 #include "platform/services/SimulatedConsent.h"
 #include "platform/services/SimulatedMediation.h"
@@ -39,6 +42,7 @@ struct ServicesConfig {
   /// Overridden by the keys of <dataDir>/services.json.
   SimulatedMediationConfig mediation;
   SimulatedConsentConfig consent;
+  SimulatedAdNetworkConfig adNetwork;
   /// Its serverValues are, unless services.json gives "remote_values" or they are set here,
   /// those of the content file "RemoteConfig/ServerValues".
   SimulatedRemoteConfigConfig remoteConfig;
@@ -64,6 +68,18 @@ class Services {
   MediationClient& mediation() { return *mediation_; }
   RemoteConfigClient& remoteConfig() { return *remoteConfig_; }
   ConsentClient& consent() { return *consent_; }
+  /// The ad network behind app-open ads, the collapsible banner and native ads.
+  AdNetworkClient& adNetwork() { return *adNetwork_; }
+  SimulatedAdNetwork* simulatedAdNetwork() { return simulatedAdNetwork_; }
+  /// Whether the device reports any internet reachability (the simulation's "online").
+  bool InternetReachable() const { return online_; }
+  /// Asks the system to open its Wi-Fi settings. A phone build starts the settings screen;
+  /// on desktop the request is only logged and counted.
+  void OpenWifiSettings();
+  int WifiSettingsRequests() const { return wifiSettingsRequests_; }
+  /// The second analytics service, which the game only starts (it reports nothing itself).
+  void StartSecondAnalytics() { secondAnalyticsStarted_ = true; }
+  bool SecondAnalyticsStarted() const { return secondAnalyticsStarted_; }
   SimulatedConsent* simulatedConsent() { return simulatedConsent_; }
   SimulatedRemoteConfig* simulatedRemoteConfig() { return simulatedRemoteConfig_; }
   /// Changes the simulated clients with the keys of services.json at once. On a bad value
@@ -92,6 +108,11 @@ class Services {
   SimulatedMediation* simulatedMediation_ = nullptr;
   SimulatedRemoteConfig* simulatedRemoteConfig_ = nullptr;
   SimulatedConsent* simulatedConsent_ = nullptr;
+  std::unique_ptr<AdNetworkClient> adNetwork_;
+  SimulatedAdNetwork* simulatedAdNetwork_ = nullptr;
+  bool online_ = true;
+  int wifiSettingsRequests_ = 0;
+  bool secondAnalyticsStarted_ = false;
 };
 
 }  // namespace services

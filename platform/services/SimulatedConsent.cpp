@@ -44,6 +44,7 @@ void SimulatedConsent::LoadAndShowConsentFormIfRequired(std::function<void(std::
   ++formsShown_;
   formDone_ = std::move(done);
   const int shown = formsShown_;
+  if (config_.closeByPlayer) return;
   PostToMainThread(
       [this, alive = std::weak_ptr<int>(lifetime_), shown] {
         if (!alive.expired() && shown == formsShown_) DismissForm();

@@ -19,6 +19,8 @@ struct SimulatedConsentConfig {
   bool canRequestAds = true;      // after the form
   double formSeconds = 3.0;       // real time the form stays up when required
   bool online = true;             // offline: the update fails
+  /// The form stays up until the player answers it (DismissForm): the window's overlays.
+  bool closeByPlayer = false;
 };
 
 /// Applies "consent_required", "consent_update_error", "consent_can_request_ads",

@@ -145,8 +145,12 @@ void SimulatedMediation::ShowAd(std::string_view unitId, std::string_view placem
     if (events.onDisplayed) events.onDisplayed();
     if (events.onRevenuePaid) m.UnitFor(id).events.onRevenuePaid(impression);
   });
+  watched_ = false;
   Later(seconds, [showId, rewarded = outcome == ShowOutcome::WATCHED && unit.format == AdFormat::REWARDED](
-                     SimulatedMediation& m) { m.EndShow(showId, rewarded); });
+                     SimulatedMediation& m) {
+    if (m.config_.closeByPlayer) m.FinishWatching(showId, rewarded);
+    else m.EndShow(showId, rewarded);
+  });
 }
 
 void SimulatedMediation::EndShow(uint64_t showId, bool rewarded) {
@@ -160,7 +164,28 @@ void SimulatedMediation::EndShow(uint64_t showId, bool rewarded) {
   if (auto& f = UnitFor(id).events.onHidden) f();
 }
 
+void SimulatedMediation::FinishWatching(uint64_t showId, bool rewarded) {
+  if (showId != showId_ || showing_.empty() || watched_) return;
+  watched_ = true;
+  if (rewarded) {
+    ++rewardsPaid_;
+    if (auto& f = UnitFor(showing_).events.onRewardReceived) f();
+  }
+}
+
 void SimulatedMediation::CloseShowingAd() { EndShow(showId_, false); }
+
+AdFormat SimulatedMediation::ShowingFormat() const {
+  auto it = units_.find(showing_);
+  return it == units_.end() ? AdFormat::INTERSTITIAL : it->second.format;
+}
+
+std::vector<std::pair<std::string, AdFormat>> SimulatedMediation::VisibleAdViews() const {
+  std::vector<std::pair<std::string, AdFormat>> out;
+  for (const auto& [id, unit] : units_)
+    if (unit.visible && (unit.format == AdFormat::BANNER || unit.format == AdFormat::MREC)) out.emplace_back(id, unit.format);
+  return out;
+}
 
 double SimulatedMediation::ShowingSecondsLeft() const {
   if (showing_.empty()) return 0.0;
@@ -190,6 +215,30 @@ std::string SimulatedMediation::ExtraParameter(std::string_view unitId, std::str
   if (it == units_.end()) return "";
   auto e = it->second.extras.find(key);
   return e == it->second.extras.end() ? "" : e->second;
+}
+
+void SimulatedMediation::SetMediatedNetworkConsent(std::string_view network, bool consent,
+                                                   std::string_view messageVersion, bool californiaConsent) {
+  networkConsent_[std::string(network)] = "consent=" + std::string(consent ? "1" : "0") + " version=" +
+                                          std::string(messageVersion) + " ccpa=" + (californiaConsent ? "1" : "0");
+}
+
+std::string SimulatedMediation::MediatedNetworkConsent(std::string_view network) const {
+  auto it = networkConsent_.find(network);
+  return it == networkConsent_.end() ? "" : it->second;
+}
+
+void SimulatedMediation::SetAdViewBackgroundColor(std::string_view unitId, float r, float g, float b, float a) {
+  float* bg = UnitFor(unitId).background;
+  bg[0] = r;
+  bg[1] = g;
+  bg[2] = b;
+  bg[3] = a;
+}
+
+float SimulatedMediation::BackgroundAlpha(std::string_view unitId) const {
+  auto it = units_.find(unitId);
+  return it == units_.end() ? 1.0f : it->second.background[3];
 }
 
 void SimulatedMediation::ShowMediationDebugger() { engine::Log::Info("mediation: the mediation debugger is not available on desktop"); }

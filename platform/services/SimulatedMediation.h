@@ -31,6 +31,9 @@ struct SimulatedMediationConfig {
   ShowOutcome interstitialOutcome = ShowOutcome::WATCHED;
   ShowOutcome rewardedOutcome = ShowOutcome::WATCHED;
   bool online = true;          // offline every load fails
+  /// A shown ad ends only when the player closes it (CloseShowingAd): the window's overlays.
+  /// A rewarded ad watched to the end of its countdown pays then and stays up until closed.
+  bool closeByPlayer = false;
 };
 
 /// Applies the mediation keys of a services.json object ("fill_seconds", "init_seconds",
@@ -45,6 +48,10 @@ class SimulatedMediation final : public MediationClient {
 
   void SetHasUserConsent(bool consent) override { hasConsent_ = consent; }
   void SetDoNotSell(bool doNotSell) override { doNotSell_ = doNotSell; }
+  void SetMediatedNetworkConsent(std::string_view network, bool consent, std::string_view messageVersion,
+                                 bool californiaConsent) override;
+  /// What SetMediatedNetworkConsent told a network ("consent=1 version=v1.0.0 ccpa=1"), or "".
+  std::string MediatedNetworkConsent(std::string_view network) const;
   void Initialize(std::string_view sdkKey, std::string_view userId, std::function<void()> onInitialized) override;
   bool IsInitialized() const override { return initialized_; }
 
@@ -57,15 +64,25 @@ class SimulatedMediation final : public MediationClient {
   void SetAdViewVisible(std::string_view unitId, bool visible) override;
   bool IsAdViewVisible(std::string_view unitId) const override;
   void SetExtraParameter(std::string_view unitId, std::string_view key, std::string_view value) override;
+  void SetAdViewBackgroundColor(std::string_view unitId, float r, float g, float b, float a) override;
+  /// Adaptive banners are 50 dp tall below 728 dp of width and 90 dp from there.
+  float GetAdaptiveBannerHeight(float width) const override { return width >= 728.0f ? 90.0f : 50.0f; }
   /// An extra parameter of a unit, or "" when it was never set.
   std::string ExtraParameter(std::string_view unitId, std::string_view key) const;
+  /// The alpha of a unit's background colour (1 until set).
+  float BackgroundAlpha(std::string_view unitId) const;
 
   void ShowMediationDebugger() override;
 
   /// The player closes the full-screen ad now: it ends with no reward.
   void CloseShowingAd();
-  /// The full-screen unit on screen, or "" when none is.
+  /// The full-screen unit on screen, or "" when none is, and its format.
   const std::string& ShowingUnit() const { return showing_; }
+  AdFormat ShowingFormat() const;
+  /// The shown ad ran its whole countdown (a rewarded one has paid).
+  bool ShowingWatchedToEnd() const { return !showing_.empty() && watched_; }
+  /// The ad views (banners, MRECs) on screen now, with their formats.
+  std::vector<std::pair<std::string, AdFormat>> VisibleAdViews() const;
   /// Seconds of real time left on the ad's countdown (0 when none is up).
   double ShowingSecondsLeft() const;
   bool HasUserConsent() const { return hasConsent_; }
@@ -86,11 +103,14 @@ class SimulatedMediation final : public MediationClient {
     bool visible = false;  // ad views only
     std::vector<double> loadRequests;
     std::map<std::string, std::string, std::less<>> extras;
+    float background[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   };
+  std::map<std::string, std::string, std::less<>> networkConsent_;
   Unit& UnitFor(std::string_view unitId);
   /// Runs `action` on the main thread after `seconds`, unless this client is gone by then.
   void Later(double seconds, std::function<void(SimulatedMediation&)> action);
   void EndShow(uint64_t showId, bool rewarded);
+  void FinishWatching(uint64_t showId, bool rewarded);
 
   SimulatedMediationConfig config_;
   std::map<std::string, Unit, std::less<>> units_;
@@ -99,6 +119,7 @@ class SimulatedMediation final : public MediationClient {
   int displayed_[4] = {};
   int rewardsPaid_ = 0;
   double showEndsAt_ = 0.0;  // unscaled time
+  bool watched_ = false;
   bool initialized_ = false;
   bool hasConsent_ = false;
   bool doNotSell_ = false;

@@ -35,6 +35,11 @@ class LevelViewTest : public FlowWorld {
     Frames(2);
     map = MapView::Instance();
     ASSERT_NE(map, nullptr);
+    // The level's own enemies are out of these counts: only the stand-ins below take part.
+    for (const auto& foe : map->listEnemy)
+      if (LevelFoe* own = foe.Get()) own->isAlive = false;
+    for (const auto& foe : map->listBoss)
+      if (LevelFoe* own = foe.Get()) own->isAlive = false;
   }
   TestFoe* Foe(const std::string& name, glm::vec3 position, bool boss = false) {
     engine::GameObject* go = engine::GameObject::Create(name);

@@ -74,7 +74,8 @@ TEST_F(ScreenFlowTest, CodesFollowTheRoadOfALevel) {
   Frames(2);
   ASSERT_NE(ui(), flow) << "a reload brings a new screen flow";
   EXPECT_EQ(ui()->CurrentScreen(), SCREEN_CODE::HOME);
-  EXPECT_EQ(Active(), Names{"HomeScreen"});
+  // Level 3 is a Christmas unlock level: the win asked the next home to announce the event.
+  EXPECT_EQ(Active(), (Names{"HomeScreen", "XmasPopup"}));
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -224,7 +225,7 @@ TEST_F(ScreenFlowTest, CollectingAWinLoadsTheNextLevel) {
   ui()->ShowGameScreen();
   ui()->ShowWinScreen();
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetBaseMoney"));
-  Frames(2);
+  Seconds(1.5);  // the coins fly to the header first
   EXPECT_EQ(Lumora::Data::GetLevel(), 3);
   EXPECT_EQ(Lumora::Data::GetPlayLevel(), 3);
   EXPECT_EQ(Lumora::Data::GetLastLevel(), 2);

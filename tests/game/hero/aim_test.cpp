@@ -141,7 +141,7 @@ TEST_F(Aiming, AnEnemyBeforeAWallIsTheAttackAndTheWallTheDestination) {
 
 TEST_F(Aiming, AQuickStillTouchIsATapAndALongerOneActs) {
   hero->StartGame();
-  engine::GameObject* arrow = hero->AnimController()->arrow.Get();
+  engine::GameObject* arrow = hero->AnimController()->arrow ? hero->AnimController()->arrow->gameObject() : nullptr;
   ASSERT_NE(arrow, nullptr);
   // Moved 3 px and released at once: a tap, the hero goes back to rest and fires nothing.
   Aim(kCentre, {-3.0f, 0.0f}, 0);

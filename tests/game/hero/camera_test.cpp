@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "game/hero/CameraController.h"
 #include "game/hero/CameraFollow.h"
 #include "game/hero/CameraScale.h"
 #include "game/hero/CameraShake.h"
@@ -84,6 +85,48 @@ TEST(CameraShake, ShakesAroundItsRestPlaceUntilTheTimeRunsOutAndAKillRestartsIt)
   runtime.RunFrames(3, 1.0 / 60.0);
   EXPECT_EQ(shake->shakeDuration, 0.0f);
   EXPECT_EQ(cam->transform()->localPosition(), glm::vec3(0.0f, 1.0f, -10.0f));
+}
+
+TEST(CameraController, TheMatchIntroPansFromOneFighterToTheOtherAndBack) {
+  engine::Runtime runtime(engine::RuntimeConfig{1});
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+  cam->transform()->SetPosition({0.0f, 4.0f, -20.0f});
+  auto* controller = engine::GameObject::Create("CameraController")->AddComponent<Lumora::Controller::CameraController>();
+  controller->mainCamera = cam->AddComponent<engine::Camera>();
+  engine::GameObject* bot1 = engine::GameObject::Create("Bot1");
+  engine::GameObject* bot2 = engine::GameObject::Create("Bot2");
+  bot1->transform()->SetPosition({-3.0f, 1.0f, -6.9f});
+  bot2->transform()->SetPosition({3.0f, 2.0f, -6.9f});
+  controller->ShowStartPvp(bot1->transform(), bot2->transform());
+  // Seconds from the start: 0.5 to the first, a 0.5 pause, 0.5 to the second, a 0.5 pause, 0.5 back.
+  const struct {
+    int frames;
+    glm::vec3 at;
+  } stops[] = {
+      {45, {-3.0f, 1.0f, -15.9f}},  // 0.75 s: at the first fighter
+      {60, {3.0f, 2.0f, -15.9f}},   // 1.75 s: at the second
+      {60, {0.0f, 4.0f, -20.0f}},   // 2.75 s: back
+  };
+  for (const auto& stop : stops) {
+    runtime.RunFrames(stop.frames, 1.0 / 60.0);
+    EXPECT_NEAR(glm::distance(cam->transform()->position(), stop.at), 0.0f, 1e-3f);
+  }
+}
+
+TEST(CameraController, TheSecondaryCameraIsTheFourthOfTheList) {
+  engine::Runtime runtime(engine::RuntimeConfig{1});
+  auto* controller = engine::GameObject::Create("CameraController")->AddComponent<Lumora::Controller::CameraController>();
+  controller->ActiveCameraPlayer(true);  // fewer than four cameras: nothing to show
+  std::vector<engine::GameObject*> cams;
+  for (int i = 0; i < 4; ++i) {
+    cams.push_back(engine::GameObject::Create("Camera" + std::to_string(i)));
+    controller->listCamera.emplace_back(cams.back()->AddComponent<engine::Camera>());
+  }
+  controller->ActiveCameraPlayer(false);
+  EXPECT_FALSE(cams[3]->activeSelf());
+  EXPECT_TRUE(cams[0]->activeSelf());
+  controller->ActiveCameraPlayer(true);
+  EXPECT_TRUE(cams[3]->activeSelf());
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(AdsScenarioTest, TheServicesStepChangesTheSimulationAndTheDumpShowsTheAdL
   EXPECT_EQ(ads["rewarded_earned"], 0);
   EXPECT_EQ(ads["mrec"], false);
   EXPECT_EQ(ads["banner"], "hidden");
+  EXPECT_EQ(ads["app_open_shown"], 0);
   EXPECT_EQ(ads["consent_shown"], false);
   EXPECT_TRUE(ads["time_since_inter"].is_number());
 }

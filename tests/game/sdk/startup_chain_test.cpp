@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/LoadingScreen.h"
@@ -71,12 +72,14 @@ TEST_F(StartupChainTest, ARequiredFormFreezesTimeUntilItIsDismissed) {
   runtime.RunFor(2.0);
   ASSERT_TRUE(platform->simulatedConsent()->IsFormShowing());
   EXPECT_EQ(runtime.time().timeScale, 0.0f);
+  EXPECT_TRUE(runtime.Get<engine::AudioSystem>().IsPausedAll()) << "the sounds wait under the form too";
   EXPECT_FALSE(MediationManager::IsInit());
   const double scaled = engine::Time::TimeSinceStart();
   runtime.RunFor(5.0);
   EXPECT_EQ(engine::Time::TimeSinceStart(), scaled) << "no game time passes under the form";
   platform->simulatedConsent()->DismissForm();
   EXPECT_EQ(runtime.time().timeScale, 1.0f);
+  EXPECT_FALSE(runtime.Get<engine::AudioSystem>().IsPausedAll());
   EXPECT_TRUE(MediationManager::IsInit());
   runtime.RunFor(2.0);
   EXPECT_FALSE(Lumora::LoadingScreen::isLoading);

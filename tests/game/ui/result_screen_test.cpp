@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/ui/UnlockAvaScreen.h"
 #include "game/core/Data.h"
 #include "game/core/GameData.h"
 #include "game/ui/CashView.h"
@@ -17,6 +18,9 @@
 #include "game/ui/GamePlayScreen.h"
 #include "game/ui/HeaderView.h"
 #include "game/ui/ResultScreen.h"
+#include "game/ui/ButtonValue.h"
+#include "game/ui/FindPvpScreen.h"
+#include "game/ui/SelectLevelScreen.h"
 #include "tests/game/flow/FlowWorld.h"
 
 namespace {
@@ -44,11 +48,11 @@ class ResultScreenTest : public flowtest::FlowWorld {
   // The buttons' own switch: the screen may be hidden behind the unlock screen.
   bool AdsUsable() { return result()->btnAds.Get()->interactable; }
   bool NoUsable() { return result()->btnNo.Get()->interactable; }
-  /// The scene's coin burst, wired to the result screen.
-  void UseCoinBurst() {
-    auto* burst = engine::FindObjectOfType<EffectGetMoney>(true);
-    ASSERT_NE(burst, nullptr);
-    result()->effect = burst;
+  /// The scene's coin burst is wired to the result screen.
+  void UseCoinBurst() { ASSERT_NE(result()->effect.Get(), nullptr) << "the scene binds the coin burst"; }
+  /// Christmas stars held, level by level (1..20).
+  void HoldStars(const std::vector<std::pair<int32_t, int32_t>>& levelStars) {
+    for (const auto& [level, stars] : levelStars) Data::SetStarXmas(level, stars);
   }
 };
 
@@ -101,7 +105,7 @@ TEST_F(ResultScreenTest, FirstCollectPaysNinetyAndStoresTheProgress) {
   ui()->ShowWinScreen();
   EXPECT_EQ(result()->lbLevel[0].Get()->text, "LEVEL 1");
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetBaseMoney"));
-  Frames(2);
+  Seconds(1.5);  // the coins fly to the header first
   EXPECT_EQ(Data::GetMoney(), 90);
   EXPECT_EQ(Data::GetLevel(), 2);
   EXPECT_EQ(Data::GetPlayLevel(), 2);
@@ -118,7 +122,7 @@ TEST_F(ResultScreenTest, SkinBarIsHiddenPastTheLastMainSkin) {
   Seconds(1.0);
   EXPECT_EQ(Data::GetCurretSkinUnlock(), 5);
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetBaseMoney"));
-  Frames(2);
+  Seconds(1.5);  // the coins fly to the header first
   EXPECT_EQ(Data::GetProgressSkin(), 0);  // the progress of this win was never counted
 }
 
@@ -126,7 +130,7 @@ TEST_F(ResultScreenTest, CollectAfterTheLastLevelDrawsAReplayLevel) {
   StartAt(50, 0, 2);
   ui()->ShowWinScreen();
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetBaseMoney"));
-  Frames(2);
+  Seconds(1.5);  // the coins fly to the header first
   EXPECT_EQ(Data::GetLevel(), 51);
   EXPECT_GE(Data::GetPlayLevel(), 5);
   EXPECT_LE(Data::GetPlayLevel(), 49);
@@ -138,7 +142,7 @@ TEST_F(ResultScreenTest, AdCollectPaysFiveTimesWithTheRewardGranted) {
   Lumora::CONFIG::IS_HACK_ADS = true;
   ui()->ShowWinScreen();
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetMultiMoney"));
-  Frames(2);
+  Seconds(1.5);  // the coins fly to the header first
   EXPECT_EQ(Data::GetMoney(), 10 + 450);
   EXPECT_EQ(Data::GetLevel(), 3);
   EXPECT_EQ(LoadedAsset(), "Levels/Level 3");
@@ -156,7 +160,7 @@ TEST_F(ResultScreenTest, RefusedAdPaysNothingAndFreesTheButtons) {
   EXPECT_TRUE(NoUsable());
   EXPECT_EQ(ui()->CurrentScreen(), SCREEN_CODE::WIN);
   ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickGetBaseMoney"));  // the other option still pays
-  Frames(2);
+  Seconds(1.5);
   EXPECT_EQ(Data::GetMoney(), 100);
 }
 
@@ -226,6 +230,88 @@ TEST_F(ResultScreenTest, FailPanelShowsTheEnemiesLeftAndRetryReloads) {
   Frames(2);
   EXPECT_EQ(Data::GetLevel(), 3);
   EXPECT_EQ(LoadedAsset(), "Levels/Level 3");
+}
+
+TEST_F(ResultScreenTest, PvpPanelsPayTheirButtonsAmountAndGoBackToTheMainHome) {
+  struct Case {
+    const char* what;
+    bool won;
+    const char* button;
+  };
+  for (const Case& c : {Case{"win", true, "Canvas/Result/WinPvp/BtnClaim"},
+                        Case{"fail", false, "Canvas/Result/FailPvp/BtnCollect"}}) {
+    SCOPED_TRACE(c.what);
+    Lumora::ModeFlags::PvpMode = true;
+    StartAt(12, 0, 2, 40);
+    ui()->findPvpScreen->gameObject()->SetActive(false);  // the match was found and played
+    if (c.won)
+      ui()->ShowWinScreen();
+    else
+      ui()->ShowFailScreen();
+    auto* panel = (c.won ? result()->winPvpObj : result()->failPvpObj).Get();
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_FALSE(result()->winObj.Get()->activeSelf());
+    EXPECT_FALSE(result()->failObj.Get()->activeSelf());
+    auto* button = engine::GameObject::Find(c.button)->GetComponent<engine::Button>();
+    const int32_t amount = button->gameObject()->GetComponent<Lumora::UI::ButtonValue>()->value;
+    ASSERT_GT(amount, 0);
+    ASSERT_TRUE(engine::ui::Press(*button));
+    EXPECT_FALSE(button->interactable) << "one payment per press";
+    Seconds(1.5);
+    EXPECT_EQ(Data::GetMoney(), 40 + amount);
+    EXPECT_EQ(Data::GetLevel(), 12) << "a match is no level";
+    EXPECT_FALSE(Lumora::ModeFlags::PvpMode);
+    EXPECT_EQ(ui()->CurrentScreen(), SCREEN_CODE::HOME);
+  }
+}
+
+TEST_F(ResultScreenTest, ChristmasStarBarFillsTowardsTheNextEpicSkin) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> held;
+    int32_t level, stars;
+    std::string from, to;
+    bool epic;
+    int32_t stored;
+  };
+  const Case cases[] = {
+      {"replay 2 -> 3 with 8 held", {{1, 3}, {2, 3}, {4, 2}}, 4, 3, "8/10", "9/10", false, 3},
+      {"new level, 3 stars with 9 held", {{1, 3}, {2, 3}, {3, 3}}, 5, 3, "9/10", "10/10", true, 3},
+      {"replay with fewer stars", {{1, 3}, {2, 3}, {4, 2}}, 4, 1, "8/10", "8/10", false, 2},
+      {"crossing twenty", {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 1}}, 8, 2, "9/10", "10/10", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAt(6);
+    HoldStars(c.held);
+    Data::SetLevelPlayXmas(c.level);
+    ui()->ShowWinXmasScreen(c.stars);
+    EXPECT_TRUE(result()->winXmasObj.Get()->activeInHierarchy());
+    for (size_t i = 0; i < result()->stars.size(); ++i)
+      EXPECT_EQ(result()->stars[i].Get()->activeSelf(), static_cast<int32_t>(i) < c.stars) << "star " << i + 1;
+    EXPECT_EQ(result()->lbXmasProgress.Get()->text, c.from);
+    EXPECT_FALSE(result()->btnContinue.Get()->interactable);
+    EXPECT_TRUE(Lumora::ModeFlags::MainMode) << "the next reload is in the main mode";
+    Seconds(0.55);
+    EXPECT_EQ(result()->lbXmasProgress.Get()->text, c.to);
+    Seconds(0.8);
+    EXPECT_EQ(ui()->CurrentScreen(), c.epic ? SCREEN_CODE::UNLOCK_AVA : SCREEN_CODE::WIN);
+    EXPECT_TRUE(result()->btnContinue.Get()->interactable);
+    EXPECT_EQ(Data::GetStarXmas(c.level), c.stored) << "the level keeps its best";
+  }
+}
+
+TEST_F(ResultScreenTest, ChristmasContinueGoesHomeToTheLevelSelect) {
+  StartAt(6);
+  Lumora::ModeFlags::MainMode = false;
+  ui()->ShowWinXmasScreen(2);
+  Seconds(0.6);
+  ASSERT_TRUE(engine::ui::Press("ResultScreen.ClickContinueXmas"));
+  Frames(2);
+  EXPECT_TRUE(Lumora::ModeFlags::MainMode);
+  EXPECT_FALSE(Lumora::ModeFlags::ShowPopupSelectLevel) << "the new home obeyed it";
+  EXPECT_EQ(ui()->CurrentScreen(), SCREEN_CODE::HOME);
+  EXPECT_TRUE(ui()->selectLevelScreen->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -36,7 +36,11 @@ TEST_F(ScreensScenarioTest, WinShowsTheRewardPanelAndCollectPaysIntoTheHeader) {
   ASSERT_EQ(error, "");
   EXPECT_EQ(win["money"], 7);
   EXPECT_EQ(win["header"], json({{"level", "LEVEL 2"}, {"money", "7"}}));
-  EXPECT_EQ(win["result"], json({{"panel", "Win"}, {"progress", "50%"}, {"btnAds", true}, {"btnNo", true}}));
+  EXPECT_EQ(win["result"], json({{"panel", "Win"},
+                                 {"progress", "50%"},
+                                 {"xmas_progress", "0/10"},
+                                 {"btnAds", true},
+                                 {"btnNo", true}}));
   const json fail = RunAndDump(json::parse(R"([{"show_result": "fail"}, {"dump": "fail"}])"));
   EXPECT_EQ(fail["result"]["panel"], "Fail");
 }
@@ -45,7 +49,24 @@ TEST_F(ScreensScenarioTest, UnknownResultKindIsAnError) {
   StartGame("GamePlay");
   Frames(2);
   RunAndDump(json::parse(R"([{"show_result": "draw"}])"));
-  EXPECT_NE(error.find("expected \"win\", \"fail\" or \"tutorial\""), std::string::npos) << error;
+  EXPECT_NE(error.find("expected \"win\", \"fail\", \"tutorial\""), std::string::npos) << error;
+  RunAndDump(json::parse(R"([{"show_result": "xmas", "stars": 4}])"));
+  EXPECT_NE(error.find("stars: expected a whole number from 0 to 3"), std::string::npos) << error;
+}
+
+TEST_F(ScreensScenarioTest, ChristmasAndPvpResultsAndTheHomeDoors) {
+  Preset({{"LRX_LEVEL", 12}, {"LRX_PLAY_LEVEL", 12}, {"LRX_MONEY", 300}, {"LRX_RATE", 1}});
+  StartGame("GamePlay");
+  Frames(2);
+  const json home = RunAndDump(json::parse(R"([{"dump": "home"}])"));
+  EXPECT_EQ(home["home"], json({{"shown", true}, {"shopBadge", true}, {"xmas", true}, {"xmasBadge", false},
+                                {"main", false}, {"pvp", true}, {"pvpLeft", "3"}, {"pvpAds", false}}));
+  const json xmas = RunAndDump(json::parse(R"([{"show_result": "xmas", "stars": 2}, {"wait": 0.6}, {"dump": "x"}])"));
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(xmas["result"]["panel"], "WinXmas");
+  EXPECT_EQ(xmas["result"]["xmas_progress"], "2/10");
+  const json pvp = RunAndDump(json::parse(R"([{"show_result": "pvp_fail"}, {"dump": "p"}])"));
+  EXPECT_EQ(pvp["result"]["panel"], "FailPvp");
 }
 
 }  // namespace

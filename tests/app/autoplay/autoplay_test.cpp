@@ -1,0 +1,127 @@
+// The autoplay bot through the whole game on fixture rooms: it wins a room with enemies on
+// the floor, on a ledge and on a high ledge hidden from the start; a level without enemies is
+// won at once; a sealed-in enemy is given up after the allowed attempts; the scenario step
+// plays the loaded level and reports in the dump.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScenarioRunner.h"
+#include "app/TutorialScenario.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "game/core/HeroWorld.h"
+#include "tests/support/PlayWorld.h"
+#include "tests/support/TestFoe.h"
+
+namespace {
+
+using app::autoplay::AutoplayBot;
+using app::autoplay::LevelResult;
+using nlohmann::json;
+
+class AutoplayTest : public playtest::PlayWorld {
+ protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    for (const char* level : {"Level 1", "Level 2", "Level 3"})
+      LayFixture(std::string("Levels/") + level + ".json",
+                 std::string(LUMORA_TEST_FIXTURES) + "/autoplay/Levels/" + level + ".json");
+  }
+};
+
+TEST_F(AutoplayTest, WinsARoomWithEnemiesAtThreeHeights) {
+  StartGame();
+  AutoplayBot bot(runtime(), {.attempts = 3, .seed = 1});
+  const LevelResult r = bot.PlayLevel(1);
+  EXPECT_TRUE(r.won) << r.end;
+  EXPECT_EQ(r.enemies, 3);
+  EXPECT_EQ(Lumora::HeroWorld::CountEnemyAlive(), 0);
+  EXPECT_FALSE(Lumora::Controller::PlayerController::isGameOver);
+  // The high enemy cannot be struck from the start: the bot has to move first.
+  EXPECT_GE(r.touches, 4);
+  EXPECT_GT(r.gameSeconds, 1.0);
+  const json line = r.ToJson();
+  EXPECT_EQ(line["level"], "Levels/Level 1");
+  EXPECT_EQ(line["won"], true);
+  EXPECT_EQ(line["attempts"], r.attempts);
+  EXPECT_EQ(line["touches"], r.touches);
+  EXPECT_EQ(line.size(), 5u);
+}
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
+  StartGame();
+  const LevelResult first = AutoplayBot(runtime(), {.seed = 4}).PlayLevel(1);
+  const LevelResult second = AutoplayBot(runtime(), {.seed = 4}).PlayLevel(1);
+  EXPECT_EQ(first.ToJson(), second.ToJson());
+}
+
+TEST_F(AutoplayTest, ALevelWithoutEnemiesIsWonAtOnceAndASealedEnemyIsGivenUp) {
+  StartGame();
+  AutoplayBot bot(runtime(), {.attempts = 2, .seed = 1, .attemptSeconds = 8.0, .touchesPerAttempt = 6});
+  const LevelResult empty = bot.PlayLevel(2);
+  EXPECT_TRUE(empty.won);
+  EXPECT_EQ(empty.attempts, 1);
+  EXPECT_EQ(empty.touches, 0);
+  EXPECT_EQ(empty.enemies, 0);
+
+  const LevelResult sealed = bot.PlayLevel(3);
+  EXPECT_FALSE(sealed.won);
+  EXPECT_EQ(sealed.attempts, 2);
+  EXPECT_LE(sealed.touches, 12);
+  EXPECT_EQ(Lumora::HeroWorld::CountEnemyAlive(), 1);
+
+  const LevelResult missing = bot.PlayLevel(50);  // no such level file (yet)
+  EXPECT_FALSE(missing.won);
+  EXPECT_NE(missing.end.find("load failed"), std::string::npos) << missing.end;
+}
+
+TEST(AutoplayLevels, ReadsRangesAndListsAndRefusesTheRest) {
+  const std::vector<std::pair<std::string, std::vector<int>>> cases = {
+      {"1-10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {"3", {3}}, {"1,4,7-9", {1, 4, 7, 8, 9}},
+      {"", {}},  {"0", {}}, {"5-2", {}}, {"2-", {}}, {"a", {}}, {"1,,2", {}}, {"3 ", {}}};
+  for (const auto& [text, levels] : cases) EXPECT_EQ(app::autoplay::ParseLevels(text), levels) << text;
+}
+
+class AutoplayStepTest : public AutoplayTest {
+ protected:
+  json Run(const json& script) {
+    std::ostringstream out;
+    app::ScenarioRunner runner(runtime(), out);
+    app::AddTutorialScenario(runner);
+    error = runner.Run(script);
+    std::istringstream lines(out.str());
+    std::string line;
+    json last;
+    while (std::getline(lines, line)) last = json::parse(line);
+    return last;
+  }
+  std::string error;
+};
+
+TEST_F(AutoplayStepTest, PlaysTheLoadedLevelFromItsHomeScreenAndDumpsTheResult) {
+  StartGame({{"LRX_PLAY_LEVEL", 1}, {"TUT_ROOM_1", 1}});
+  const json dump = Run(json::parse(R"([{"autoplay": {"timeout": 90}}, {"dump": "end"}])"));
+  ASSERT_EQ(error, "");
+  const json& result = dump["autoplay"];
+  EXPECT_EQ(result["level"], "Levels/Level 1");
+  EXPECT_EQ(result["attempts"], 1) << "the step plays once: it never reloads";
+  EXPECT_GE(result["touches"].get<int>(), 1);
+  EXPECT_EQ(result["won"], result["end"] == "won") << result.dump();
+  EXPECT_EQ(result["won"], Lumora::HeroWorld::CountEnemyAlive() == 0) << result.dump();
+}
+
+TEST_F(AutoplayStepTest, RefusesOptionsItDoesNotKnow) {
+  StartGame({{"LRX_PLAY_LEVEL", 2}, {"TUT_ROOM_1", 1}});
+  const std::vector<std::pair<json, std::string>> cases = {
+      {json::parse(R"({"autoplay": {"speed": 2}})"), "unknown option \"speed\""},
+      {json::parse(R"({"autoplay": {"timeout": -1}})"), "timeout: expected seconds above 0"},
+      {json::parse(R"({"autoplay": "fast"})"), "expected true or an object of options"}};
+  for (const auto& [step, message] : cases) {
+    Run(json::array({step}));
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+}  // namespace

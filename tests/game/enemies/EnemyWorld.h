@@ -1,0 +1,123 @@
+// The enemy test room (tests/fixtures/enemies/Rooms/EnemyRoom.json) on the shipped content: a
+// long floor, the hero far to the left, and one enemy of each kind from
+// content/Prefabs/Enemies, 10 m apart so that none sees another's business.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/SettingsStore.h"
+#include "game/enemies/EnemyAnimationController.h"
+#include "game/enemies/EnemyController.h"
+#include "game/hero/PlayerController.h"
+#include "game/ui/MapView.h"
+
+namespace enemytest {
+
+using Lumora::Controller::EnemyController;
+using Lumora::Controller::PlayerController;
+
+class EnemyWorld : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override {
+    engine::Log::SetConsoleLevel(engine::LogLevel::ERROR);
+    logToken_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::ERROR) errors.emplace_back(line);
+    });
+    engine::Resources::SetContentRoot(LUMORA_CONTENT_DIR);
+    engine::Resources::ClearCache();
+    ASSERT_TRUE(engine::Physics::LoadLayers("physics"));
+    engine::SceneLoader::SetLayerResolver([](std::string_view n) { return engine::Physics::NameToLayer(n); });
+    store_ = engine::SettingsStore::InMemory();
+    engine::Store::SetCurrent(store_.get());
+    PlayerController::isGameOver = false;
+    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeConfig{1});
+    std::ifstream in(std::string(LUMORA_TEST_FIXTURES) + "/enemies/Rooms/EnemyRoom.json");
+    const auto document = nlohmann::json::parse(in);
+    auto roots = engine::SceneLoader::LoadDocumentInto(*engine::SceneManager::GetActiveScene(), document,
+                                                       "tests/fixtures/enemies/Rooms/EnemyRoom.json");
+    ASSERT_TRUE(roots) << roots.error();
+    Frames(2);
+    hero = PlayerController::Instance();
+    ASSERT_NE(hero, nullptr);
+  }
+
+  void TearDown() override {
+    runtime_.reset();
+    engine::Store::SetCurrent(nullptr);
+    store_.reset();
+    engine::Log::RemoveListener(logToken_);
+  }
+
+  void Frames(int n) { runtime_->RunFrames(n, kFrame); }
+  /// Runs whole frames for `seconds` of real (and, at time scale 1, game) time.
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  /// Runs frames until `seconds` of game (scaled) time have passed: kills slow time down.
+  void GameSeconds(double seconds) {
+    const double end = engine::Time::TimeSinceStart() + seconds - 1e-6;
+    for (int guard = 0; engine::Time::TimeSinceStart() < end && guard < 100000; ++guard) Frames(1);
+  }
+
+  /// Runs frames until `done` holds or `maxSeconds` of game time pass; the game seconds it took
+  /// (or a negative number when it never held).
+  template <class F>
+  double GameSecondsUntil(F done, double maxSeconds) {
+    const double start = engine::Time::TimeSinceStart();
+    while (!done()) {
+      if (engine::Time::TimeSinceStart() - start > maxSeconds) return -1.0;
+      Frames(1);
+    }
+    return engine::Time::TimeSinceStart() - start;
+  }
+
+  static engine::GameObject* Named(const std::string& path) { return engine::GameObject::Find("EnemyRoom/" + path); }
+  template <class T = EnemyController>
+  static T* Enemy(const std::string& name) {
+    engine::GameObject* o = Named("Enemies/" + name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  /// Play begins: the hero is started and every registered enemy wakes, as the level view does.
+  void StartPlay() {
+    hero->isStartGame = true;
+    Lumora::View::MapView::Instance()->OnStartGame();
+    Seconds(0.25);
+  }
+  /// Puts the hero (at rest, on "Player") at world x, standing on the floor.
+  void PlaceHero(float x) {
+    hero->transform()->SetPosition({x, 0.8f, -6.9f});
+    if (auto* body = hero->GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0.0f));
+  }
+  static bool Attacking(EnemyController* e) {
+    engine::Animator* a = e->animController ? e->animController->Anim() : nullptr;
+    return a && (a->GetCurrentAnimatorStateInfo(0).IsName("attack1") ||
+                 a->GetCurrentAnimatorStateInfo(0).IsName("attack2"));
+  }
+
+  PlayerController* hero = nullptr;
+  std::vector<std::string> errors;
+
+ private:
+  std::unique_ptr<engine::SettingsStore> store_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  int logToken_ = 0;
+};
+
+}  // namespace enemytest

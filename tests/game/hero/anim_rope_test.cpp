@@ -1,0 +1,104 @@
+// The web lines: a RopeBridge hangs between its ends at its rest distance, and a fired web
+// line grows over the first second of its travel and is reeled in by the retraction.
+#include <algorithm>
+
+#include "engine/render/LineRenderer.h"
+#include "game/core/GameData.h"
+#include "game/hero/RopeBridge.h"
+#include "tests/game/hero/anim_world.h"
+
+namespace animtest {
+namespace {
+
+class Rope : public AnimWorld {
+ protected:
+  RopeBridge* MakeRope(glm::vec3 from, glm::vec3 to, float segLen) {
+    auto* node = engine::GameObject::Create("Rope");
+    auto* start = engine::GameObject::Create("Start");
+    auto* end = engine::GameObject::Create("End");
+    start->transform()->SetPosition(from);
+    end->transform()->SetPosition(to);
+    node->AddComponent<engine::LineRenderer>();
+    auto* rope = node->AddComponent<RopeBridge>();
+    rope->StartPoint = start->transform();
+    rope->EndPoint = end->transform();
+    rope->ropeSegLen = segLen;
+    return rope;
+  }
+};
+
+TEST_F(Rope, ATightLineRunsNearlyStraightFromTheHandToItsEnd) {
+  const glm::vec3 from{-2, 3, -6.9f}, to{2, 3, -6.9f};
+  RopeBridge* rope = MakeRope(from, to, 0.8f * 4.0f / 24.0f);
+  Run(1.0);
+  ASSERT_EQ(rope->ropeSegments.size(), 25u);
+  EXPECT_NEAR(rope->ropeSegments.front().posNow.x, -2.0f, 1e-4f);
+  EXPECT_NEAR(rope->ropeSegments.back().posNow.x, 2.0f, 0.05f);
+  for (size_t i = 0; i < rope->ropeSegments.size(); ++i) {
+    EXPECT_NEAR(rope->ropeSegments[i].posNow.y, 3.0f, 0.15f) << i;
+    if (i > 0) {
+      EXPECT_GT(rope->ropeSegments[i].posNow.x, rope->ropeSegments[i - 1].posNow.x) << i;
+    }
+  }
+  // The line is drawn through the segments at the hand's depth.
+  const auto& points = rope->lineRenderer->positions();
+  ASSERT_EQ(points.size(), 25u);
+  EXPECT_FLOAT_EQ(points[12].z, -6.9f);
+  EXPECT_NEAR(points[12].x, rope->ropeSegments[12].posNow.x, 1e-5f);
+  EXPECT_FLOAT_EQ(rope->lineRenderer->startWidth, rope->lineWidth);
+}
+
+TEST_F(Rope, ASlackLineSagsBelowItsEnds) {
+  RopeBridge* rope = MakeRope({-1, 3, -6.9f}, {1, 3, -6.9f}, 0.15f);
+  Run(2.0);
+  float lowest = 10.0f;
+  for (const RopeSegment& s : rope->ropeSegments) lowest = std::min(lowest, s.posNow.y);
+  EXPECT_LT(lowest, 2.0f);
+  EXPECT_NEAR(rope->ropeSegments.back().posNow.x, 1.0f, 0.01f);
+}
+
+TEST_F(Rope, AFiredLineGrowsForTheFirstSecondOfItsTravelOnly) {
+  struct Case {
+    float travel;
+  };
+  for (const Case c : {Case{0.2f}, Case{0.12f}}) {
+    SCOPED_TRACE(c.travel);
+    float distance = c.travel * Lumora::GameData::SpeedRopeNear();
+    if (distance >= Lumora::GameData::DistanceCheckRopeFar()) distance = c.travel * Lumora::GameData::SpeedRopeFar();
+    ASSERT_NEAR(PlayerAnimationConrtoller::RopeTravelTime(distance), c.travel, 1e-5f);
+    RopeBridge* line = anim->ropeL.Get();
+    const glm::vec3 hand = line->StartPoint->position();
+    const glm::vec3 target = hand + glm::vec3(distance * 0.6f, distance * 0.8f, 0.0f);
+    bool arrived = false;
+    anim->OnRopeGoEnd = [&] { arrived = true; };
+    anim->SetRopeEndPoint(target, Lumora::Controller::IDLE_STATE::GROUND, false);
+    EXPECT_EQ(anim->currentRope(), line);
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_FALSE(anim->ropeR->gameObject()->activeSelf());
+    Run(c.travel + 0.1);
+    EXPECT_TRUE(arrived);
+    const float full = distance / 36.0f;
+    EXPECT_GE(line->ropeSegLen, c.travel * full - 1e-5f);
+    EXPECT_LE(line->ropeSegLen, (c.travel + 1.0f / 60.0f) * full + 1e-5f);
+    EXPECT_NEAR(glm::distance(line->EndPoint->position(), target), 0.0f, 1e-3f);
+    // Retraction reels the line in over the move's time.
+    anim->RopePullBack(0.3f, hero->transform()->position(), nullptr);
+    Run(0.35);
+    EXPECT_NEAR(line->ropeSegLen, 0.01f, 1e-4f);
+    anim->OffRope();
+    EXPECT_FALSE(line->gameObject()->activeSelf());
+  }
+}
+
+TEST_F(Rope, TheWallAndCeilingFireFromTheRightHand) {
+  anim->SetRopeEndPoint(hero->transform()->position() + glm::vec3(0, 3, 0), Lumora::Controller::IDLE_STATE::CELING, false);
+  EXPECT_EQ(anim->currentRope(), anim->ropeR.Get());
+  EXPECT_EQ(anim->lineInUse(), Lumora::Controller::Direction::RIGHT);
+  EXPECT_TRUE(anim->ropeR->gameObject()->activeSelf());
+  EXPECT_FALSE(anim->ropeL->gameObject()->activeSelf());
+  // The line's end is in the world, not on the model.
+  EXPECT_EQ(anim->ropeR->EndPoint->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace animtest

@@ -1,0 +1,57 @@
+// The real game for the level tests: FlowWorld's fresh install, plus a scenario runner with
+// every step the lumora program knows, playing a script and collecting its dump lines.
+#pragma once
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AdsScenario.h"
+#include "app/EnemyScenario.h"
+#include "app/GameScenario.h"
+#include "app/HeroScenario.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScreensScenario.h"
+#include "app/ShopScenario.h"
+#include "app/TutorialScenario.h"
+#include "tests/game/flow/FlowWorld.h"
+
+namespace levelstest {
+
+using nlohmann::json;
+
+class LevelsWorld : public flowtest::FlowWorld {
+ protected:
+  /// Plays `script` in the running game; returns the dump lines by label and the runner's
+  /// error ("" when every step ran).
+  std::string Play(const json& script, std::map<std::string, json>& dumps) {
+    std::ostringstream out;
+    app::ScenarioRunner runner(runtime(), out);
+    app::AddGameScenario(runner);
+    app::AddHeroScenario(runner);
+    app::AddAdsScenario(runner);
+    app::AddScreensScenario(runner);
+    app::AddEnemyScenario(runner);
+    app::AddShopScenario(runner);
+    app::AddTutorialScenario(runner);
+    const std::string error = runner.Run(script);
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+      json dump = json::parse(line);
+      dumps[dump["label"].get<std::string>()] = std::move(dump);
+    }
+    return error;
+  }
+
+  /// The progress keys of a dump's store (the ones a player's progress lives in).
+  static json Progress(const json& dump) {
+    json keys = json::object();
+    for (const auto& [key, value] : dump["store"].items())
+      if (key.starts_with("LRX_") || key.starts_with("TUT_ROOM_")) keys[key] = value;
+    return keys;
+  }
+};
+
+}  // namespace levelstest
