@@ -40,7 +40,10 @@ class LevelsWorld : public flowtest::FlowWorld {
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
       json dump = json::parse(line);
-      dumps[dump["label"].get<std::string>()] = std::move(dump);
+      // Steps may print lines of their own (the autoplay result); dumps carry a label.
+      if (!dump.contains("label") || !dump["label"].is_string()) continue;
+      const std::string label = dump["label"].get<std::string>();
+      dumps[label] = std::move(dump);
     }
     return error;
   }
