@@ -44,7 +44,11 @@ void ShieldEnemy::Start() {
     else
       a->ShieldMoveBack();
   }
-  if (auto* capsule = gameObject()->GetComponent<engine::CapsuleCollider>()) capsule->isTrigger = true;
+  // The body's capsule stays solid: the hero's target rays look past trigger volumes, and a
+  // walker made of triggers alone would be aimed straight through to the wall behind it. The
+  // shield's volumes stay triggers, so the rays still find the body behind the shield and the
+  // hero's flight bounces off the shield before his body reaches the capsule.
+  if (auto* capsule = gameObject()->GetComponent<engine::CapsuleCollider>()) capsule->isTrigger = false;
   if (engine::Transform* s = shield.Get()) {
     if (auto* mesh = s->gameObject()->GetComponent<engine::MeshCollider>()) mesh->SetEnabled(true);
     if (auto* box = s->gameObject()->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);

@@ -89,6 +89,7 @@ void TutorialController::CreateTutorial() {
 }
 
 void TutorialController::Reset() {
+  if (roomWon_) return;  // a script's last wait may still end after the win
   if (engine::GameObject* old = clone.Get()) engine::Destroy(old);
   clone = nullptr;
   CreateTutorial();
@@ -99,7 +100,15 @@ void TutorialController::ClickStartAction() {
 }
 
 void TutorialController::HideMiniScreen() {
+  // The room is won: the end panel comes next, so nothing of the lesson may stay over it —
+  // not the small screen and its frame, nor the pointing hand with its hint, nor a hint mark.
   if (engine::Transform* screen = miniScreen.Get()) screen->gameObject()->SetActive(false);
+  SetShown(hand, false);
+  ClickStartAction();
+  SetShown(view, false);
+  // The demonstration has no one left to show it to.
+  roomWon_ = true;
+  if (engine::GameObject* run = clone.Get()) run->SetActive(false);
 }
 
 void TutorialController::Update() {

@@ -74,7 +74,9 @@ class TutorialController : public engine::Behaviour {
   void Reset();
   /// Hides the hint marks.
   void ClickStartAction();
-  /// Hides the small screen (the hero, when the room is won).
+  /// The room is won (the hero calls it): hides the whole overlay — the small screen with its
+  /// frame, the hand and its hint, the marks — and stops the demonstration, so the end panel
+  /// shows alone.
   void HideMiniScreen();
 
  private:
@@ -82,4 +84,6 @@ class TutorialController : public engine::Behaviour {
   void RaiseMiniScreen();
 
   static inline engine::Ref<TutorialController> instance_;
+  /// Set once the room is won: the demonstration runs no more.
+  bool roomWon_ = false;
 };

@@ -208,6 +208,8 @@ void UIManager::ShowWinScreen() {
 
 void UIManager::ShowEndTutorial() {
   _currentScreen = SCREEN_CODE::WIN;
+  // The end panel shows alone, whoever opens it: the lesson's overlay goes first.
+  HeroWorld::HideTutorialMiniScreen();
   SetShown(gamePlayScreen, false);
   if (ResultScreen* result = resultScreen.Get()) result->ShowEndTutorial();
 }

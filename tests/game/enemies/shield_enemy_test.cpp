@@ -1,8 +1,11 @@
 // The shield walker: patrol legs, the pause at the marks, freezing on sight, the shield.
 #include "tests/game/enemies/EnemyWorld.h"
 
+#include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/TouchSurface.h"
 #include "game/enemies/ShieldEnemy.h"
+#include "game/hero/ListenInput.h"
 
 namespace enemytest {
 namespace {
@@ -10,6 +13,21 @@ namespace {
 using Lumora::Controller::ShieldEnemy;
 
 float X(const engine::Component* c) { return c->transform()->position().x; }
+
+/// A wall standing `gap` metres behind `x` (to the right), as in a level: what a ray that
+/// misses the walker would reach.
+void WallRightOf(float x, float gap) {
+  engine::GameObject* wall = engine::GameObject::Create("WallBehind");
+  wall->SetTag("Wall");
+  wall->SetLayer(engine::Physics::NameToLayer("Default"));
+  wall->transform()->SetPosition({x + gap, 3.0f, -6.9f});
+  wall->AddComponent<engine::BoxCollider>()->size = {0.5f, 8.0f, 4.0f};
+}
+
+/// The finger on the screen, through the input queue and the hero's input listener.
+void Touch(engine::PointerEvent::Type type, glm::vec2 at) {
+  engine::Runtime::Current().input().Queue({type, at});
+}
 
 TEST_F(EnemyWorld, AShortLegStillTakesTwoSecondsThenTheWalkerPausesAndTurns) {
   auto* walker = Enemy<ShieldEnemy>("Shield");
@@ -68,7 +86,9 @@ TEST_F(EnemyWorld, TheHeroBouncesOffTheShieldAndKillsTheWalkerFromBehind) {
   ASSERT_GE(GameSecondsUntil([&] { return hero->IdleState() != Lumora::Controller::IDLE_STATE::TURN_BACK; }, 3.0),
             0.0)
       << "the hero lands after the bounce";
-  // From behind: the body takes the blow and the shield drops on its own.
+  // From behind: the body takes the blow and the shield drops on its own. The walker turns its
+  // shield to a hero it sees every half second, so the strike starts right after a turn.
+  walker->countTime = 0.0f;
   EXPECT_TRUE(fly(X(walker) - 3.0f, 1.0f, [&] { return !walker->isAlive; }));
   engine::Transform* shield = walker->shield.Get();
   EXPECT_EQ(shield->parent(), nullptr);
@@ -79,6 +99,36 @@ TEST_F(EnemyWorld, TheHeroBouncesOffTheShieldAndKillsTheWalkerFromBehind) {
   const float y = shield->position().y;
   GameSeconds(0.1);
   EXPECT_NE(shield->position().y, y) << "the shield is a body of its own";
+}
+
+// Seen from either side the walker is a target: from behind the body, from the front through
+// its shield (whose volumes the rays look past) — never the wall behind it.
+TEST_F(EnemyWorld, TheHerosAimSelectsTheWalkerFromEitherSide) {
+  auto* walker = Enemy<ShieldEnemy>("Shield");
+  ASSERT_NE(walker, nullptr);
+  StartPlay();
+  Lumora::ListenInput::Instance()->gameObject()->AddComponent<engine::TouchSurface>();
+  WallRightOf(X(walker), 4.0f);
+  const glm::vec2 centre{540.0f, 960.0f};
+  // The finger drags 200 px right of where it went down: the aim points along +x.
+  for (const float facing : {1.0f, -1.0f}) {
+    SCOPED_TRACE(facing > 0 ? "from behind" : "from the front");
+    walker->transform()->SetLocalScale({1.0f, 1.0f, facing});
+    PlaceHero(X(walker) - 3.0f);
+    Frames(2);
+    Touch(engine::PointerEvent::Type::DOWN, centre);
+    Frames(1);
+    Touch(engine::PointerEvent::Type::MOVE, centre + glm::vec2(200.0f, 0.0f));
+    Frames(2);
+    ASSERT_TRUE(hero->isInputDown);
+    EXPECT_TRUE(hero->isAttack);
+    EXPECT_EQ(hero->EnemyTarget(), walker->gameObject());
+    EXPECT_LT(hero->hitPoint.x, X(walker)) << "the ray stops at the walker, short of the wall";
+    Touch(engine::PointerEvent::Type::UP, centre + glm::vec2(200.0f, 0.0f));
+    Frames(1);
+    hero->transform()->SetPosition({X(walker) - 3.0f, 0.8f, -6.9f});
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

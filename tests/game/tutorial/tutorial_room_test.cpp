@@ -13,6 +13,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialElement.h"
 #include "game/tutorial/TutorialView.h"
+#include "game/ui/ResultScreen.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/PlayWorld.h"
 #include "tests/support/TestFoe.h"
@@ -171,6 +172,33 @@ TEST_F(TutorialRoomTest, TheHeroHidesTheSmallScreenOnAWinAndTheHookGoesWithTheRo
   ASSERT_TRUE(Press("HomeScreen.ClickStartGame"));
   ASSERT_NE(PlayerController::Instance(), nullptr);
   EXPECT_TRUE(PlayerController::Instance()->isStartGame) << "a level without a tutorial plays at once";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(TutorialRoomTest, TheEndPanelOfAWonRoomShowsAloneWithNothingOfTheLessonOverIt) {
+  StartRoom();
+  ASSERT_TRUE(Press("HomeScreen.ClickStartGame"));
+  Down(kCentre);
+  Up(kCentre);
+  Seconds(1.0);
+  ASSERT_TRUE(Shown(tutorial()->hand.Get())) << "the hand and its hint show while the lesson runs";
+  // The hero reaches the room's only enemy: the room is won.
+  engine::GameObject* foe = engine::GameObject::Find("TutorialRoom/Enemies/Foe");
+  ASSERT_NE(foe, nullptr);
+  PlayerController::Instance()->transform()->SetPosition(foe->transform()->position() + glm::vec3(0, 0.95f, 0));
+  engine::GameObject* endPanel = ui()->resultScreen.Get()->endTutObj.Get();
+  ASSERT_NE(endPanel, nullptr);
+  for (int i = 0; i < 6 * 60 && !Shown(endPanel); ++i) Frames(1);
+  ASSERT_TRUE(Shown(endPanel)) << "the end-of-tutorial panel";
+  EXPECT_FALSE(Shown(tutorial()->view.Get()));
+  EXPECT_FALSE(Shown(tutorial()->miniScreen.Get()->gameObject())) << "the small screen and its frame";
+  EXPECT_FALSE(Shown(tutorial()->hand.Get())) << "the hand with its hint";
+  EXPECT_FALSE(MarksShown());
+  // The demonstration stops with the room: no new run comes back over the panel.
+  Seconds(8.0);
+  EXPECT_FALSE(Shown(tutorial()->clone.Get()));
+  EXPECT_FALSE(Shown(tutorial()->view.Get()));
+  EXPECT_TRUE(Shown(endPanel));
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
