@@ -35,7 +35,10 @@ json AdsState() {
       services::Services::HasCurrent() ? services::Services::Current().simulatedAdNetwork() : nullptr;
   std::string bannerState = "hidden";
   if (banner && banner->IsVisible()) bannerState = "mediation";
-  else if (TessaroSDK::AdMobBanner::Exists() && TessaroSDK::AdMobBanner::Instance()->IsShowing()) bannerState = "collapsible";
+  else if (const TessaroSDK::AdMobBanner* collapsible =
+               TessaroSDK::AdMobBanner::Exists() ? TessaroSDK::AdMobBanner::Instance() : nullptr;
+           collapsible && collapsible->IsShowing())
+    bannerState = "collapsible";
   return json{
       {"initialized", TessaroSDK::MediationManager::IsInitialize()},
       {"showing", TessaroSDK::MediationManager::IsShowingAds()},

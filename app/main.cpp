@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     bool all = true;
     for (const int level : numbers) {
       const app::autoplay::LevelResult result = bot.PlayLevel(level);
-      std::cout << result.ToJson().dump() << std::endl;
+      std::cout << result.ToLine() << std::endl;
       all = all && result.won;
     }
     return all ? 0 : 3;

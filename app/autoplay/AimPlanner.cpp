@@ -86,8 +86,22 @@ std::optional<glm::vec3> AimPlanner::Landing(const glm::vec3& from, const glm::v
   return spot;
 }
 
-std::optional<Aim> AimPlanner::StrikeAt(const glm::vec3& from, GameObject* foe, bool crate) const {
-  const glm::vec3 centre = Centre(*foe);
+AimPlanner::Sight AimPlanner::Look() {
+  Sight sight;
+  for (GameObject* foe : LiveFoes()) sight.foes.push_back({foe, Centre(*foe)});
+  GameObject* last = nullptr;
+  for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
+    GameObject* box = c->gameObject();
+    if (box == last || box->tag() != "Box") continue;
+    last = box;
+    sight.crates.push_back({box, Centre(*box)});
+  }
+  return sight;
+}
+
+std::optional<Aim> AimPlanner::StrikeAt(const glm::vec3& from, const Target& target, bool crate) const {
+  GameObject* foe = target.object;
+  const glm::vec3 centre = target.centre;
   const glm::vec3 feet = foe->transform()->position();
   std::vector<glm::vec3> points = {centre};
   if (!crate)
@@ -117,21 +131,24 @@ std::optional<Aim> AimPlanner::StrikeAt(const glm::vec3& from, GameObject* foe, 
 }
 
 std::optional<Aim> AimPlanner::Strike(const glm::vec3& from) const {
-  std::vector<GameObject*> foes = LiveFoes();
-  if (foes.empty()) return std::nullopt;
-  std::sort(foes.begin(), foes.end(), [&](GameObject* a, GameObject* b) {
-    return glm::distance(a->transform()->position(), from) < glm::distance(b->transform()->position(), from);
+  engine::PhysicsQueryBatch still;
+  return StrikeFrom(from, Look());
+}
+
+std::optional<Aim> AimPlanner::StrikeFrom(const glm::vec3& from, const Sight& sight) const {
+  if (sight.foes.empty()) return std::nullopt;
+  std::vector<const Target*> foes;
+  foes.reserve(sight.foes.size());
+  for (const Target& t : sight.foes) foes.push_back(&t);
+  std::sort(foes.begin(), foes.end(), [&](const Target* a, const Target* b) {
+    return glm::distance(a->object->transform()->position(), from) <
+           glm::distance(b->object->transform()->position(), from);
   });
-  for (GameObject* foe : foes)
-    if (auto aim = StrikeAt(from, foe, false)) return aim;
+  for (const Target* foe : foes)
+    if (auto aim = StrikeAt(from, *foe, false)) return aim;
   // A crate kicked by the web flies at the nearest enemy.
-  GameObject* last = nullptr;
-  for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
-    GameObject* box = c->gameObject();
-    if (box == last || box->tag() != "Box") continue;
-    last = box;
+  for (const Target& box : sight.crates)
     if (auto aim = StrikeAt(from, box, true)) return aim;
-  }
   return std::nullopt;
 }
 
@@ -142,7 +159,9 @@ float AimPlanner::Novelty(const glm::vec3& spot) const {
 }
 
 std::optional<Aim> AimPlanner::Plan(const glm::vec3& from) {
-  if (auto strike = Strike(from)) return strike;
+  engine::PhysicsQueryBatch still;
+  const Sight sight = Look();
+  if (auto strike = StrikeFrom(from, sight)) return strike;
   // Each attempt turns the fan of directions by its own random offset: a restart searches
   // other moves.
   std::uniform_real_distribution<float> jitter(0.0f, 2.0f * kPi / kDirections);
@@ -160,7 +179,7 @@ std::optional<Aim> AimPlanner::Plan(const glm::vec3& from) {
     const glm::vec2 d{std::cos(a), std::sin(a)};
     const std::optional<glm::vec3> spot = Landing(from, d);
     if (!spot || glm::distance(*spot, from) < kMinFlight) continue;
-    const bool strike = Strike(*spot).has_value();
+    const bool strike = StrikeFrom(*spot, sight).has_value();
     strikeNext = strikeNext || strike;
     options.push_back({d, *spot, strike ? 1 : 3});
   }
@@ -170,7 +189,7 @@ std::optional<Aim> AimPlanner::Plan(const glm::vec3& from) {
       for (int j = 0; j < kSecondDirections && o.flights > 2; ++j) {
         const float b = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSecondDirections;
         const std::optional<glm::vec3> next = Landing(o.spot, {std::cos(b), std::sin(b)});
-        if (next && glm::distance(*next, o.spot) >= kMinFlight && Strike(*next)) o.flights = 2;
+        if (next && glm::distance(*next, o.spot) >= kMinFlight && StrikeFrom(*next, sight)) o.flights = 2;
       }
     }
   }
@@ -193,6 +212,7 @@ std::vector<GameObject*> AimPlanner::Unreachable(const glm::vec3& start, int fli
   // Breadth first over standing spots, merged on a grid of kSpotGrid metres.
   constexpr float kSpotGrid = 0.4f;
   constexpr size_t kMaxSpots = 600;
+  engine::PhysicsQueryBatch still;
   std::vector<glm::vec3> spots = {start};
   size_t frontier = 0;
   for (int depth = 0; depth < flights && frontier < spots.size(); ++depth) {
@@ -210,10 +230,10 @@ std::vector<GameObject*> AimPlanner::Unreachable(const glm::vec3& start, int fli
   }
   AimPlanner planner(0);
   std::vector<GameObject*> unreachable;
-  for (GameObject* foe : LiveFoes()) {
+  for (const Target& foe : Look().foes) {
     const bool reached = std::any_of(spots.begin(), spots.end(),
                                      [&](const glm::vec3& s) { return planner.StrikeAt(s, foe, false).has_value(); });
-    if (!reached) unreachable.push_back(foe);
+    if (!reached) unreachable.push_back(foe.object);
   }
   return unreachable;
 }

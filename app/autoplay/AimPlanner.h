@@ -59,7 +59,18 @@ class AimPlanner {
   static std::string FirstHit(const glm::vec3& from, const engine::GameObject& foe);
 
  private:
-  std::optional<Aim> StrikeAt(const glm::vec3& from, engine::GameObject* foe, bool crate) const;
+  /// What a strike can aim at, read once per question: the scene stands still while the
+  /// planner thinks, so the foes, the crates and their centres are the same for every spot.
+  struct Target {
+    engine::GameObject* object;
+    glm::vec3 centre;
+  };
+  struct Sight {
+    std::vector<Target> foes, crates;
+  };
+  static Sight Look();
+  std::optional<Aim> StrikeFrom(const glm::vec3& from, const Sight& sight) const;
+  std::optional<Aim> StrikeAt(const glm::vec3& from, const Target& target, bool crate) const;
   float Novelty(const glm::vec3& spot) const;
 
   std::mt19937_64 rng_;

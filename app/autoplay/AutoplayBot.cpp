@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Config.h"
 #include "game/core/HeroWorld.h"
@@ -46,6 +47,8 @@ constexpr int kWakeFrames = 20;
 constexpr int kLoadFrames = 3 * kFps;
 /// Frames a freshly placed level needs before play can start (its components' Start).
 constexpr int kSettleInFrames = 3;
+/// The buttons that close what may cover the home screen's play button.
+constexpr std::string_view kClosePopups[] = {"XmasPopup.ClickButtonClose"};
 
 /// LUMORA_AUTOPLAY_TRACE=1 writes every decision to standard error.
 bool Tracing() {
@@ -74,7 +77,11 @@ bool Resting(const PlayerController& hero) {
 
 }  // namespace
 
-nlohmann::json LevelResult::ToJson() const {
+nlohmann::json LevelResult::ToJson() const { return nlohmann::json(ToOrderedJson()); }
+
+std::string LevelResult::ToLine() const { return ToOrderedJson().dump(); }
+
+nlohmann::ordered_json LevelResult::ToOrderedJson() const {
   return {{"level", level},
           {"won", won},
           {"attempts", attempts},
@@ -204,10 +211,13 @@ void AutoplayBot::EnterPlay() {
   for (int i = 0; i < kLoadFrames; ++i) {
     const Lumora::UI::UIManager* screens = Screens();
     if (screens && screens->CurrentScreen() != SCREEN_CODE::HOME) break;
-    if (engine::ui::FindPressable("HomeScreen.ClickStartGame")) {
-      engine::ui::Press("HomeScreen.ClickStartGame");
+    // A popup may open over the home screen (the Christmas invitation):
+    // a player closes it and then taps play.
+    for (std::string_view close : kClosePopups)
+      if (engine::Selectable* button = engine::ui::FindPressable(close)) engine::ui::Press(*button);
+    if (engine::Selectable* play = engine::ui::FindPressable("HomeScreen.ClickStartGame");
+        play && engine::ui::Press(*play))
       break;
-    }
     Frames(1);
   }
   Frames(kWakeFrames);

@@ -5,7 +5,7 @@
 //
 //   app::autoplay::AutoplayBot bot(runtime, {.attempts = 5, .seed = 7});
 //   LevelResult r = bot.PlayLevel(3);        // from level 3's home screen
-//   std::cout << r.ToJson().dump() << '\n';  // {"level": "Levels/Level 3", "won": true, ...}
+//   std::cout << r.ToLine() << '\n';  // {"level": "Levels/Level 3", "won": true, ...}
 //
 // A level is won when the level view counts no live enemy while the hero lives — the game's
 // own rule; the bot then lets the win screen come (at most WinScreenWait seconds). So a level
@@ -52,6 +52,11 @@ struct LevelResult {
 
   /// The line the bot prints: level, won, attempts, game_seconds, touches.
   nlohmann::json ToJson() const;
+  /// The one-line report, keys in the order above.
+  std::string ToLine() const;
+
+ private:
+  nlohmann::ordered_json ToOrderedJson() const;
 };
 
 class AutoplayBot {

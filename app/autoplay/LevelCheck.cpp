@@ -109,7 +109,10 @@ void LevelCheck::CheckReach(LevelCheckRow& row) const {
     const glm::vec3 at = cut.front()->transform()->position();
     row.problem = "no strike reaches \"" + cut.front()->name() + "\" at (" + Fixed(at.x) + ", " + Fixed(at.y) + ", " +
                   Fixed(at.z) + ") from any standing spot" +
-                  (first.empty() ? std::string() : " (from the start the aim at it meets \"" + first + "\" first)");
+                  (first.empty() ? std::string()
+                                   : " (from the hero's start (" + Fixed(hero->transform()->position().x) + ", " +
+                                         Fixed(hero->transform()->position().y) + ") the aim at it meets \"" + first +
+                                         "\" first)");
   }
 }
 

@@ -36,11 +36,20 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 Transform::~Transform() {
   // Children are destroyed by their GameObjects; here only the links are cut.
   DetachFromParent();
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->ForgetRotation();
+  }
+}
+
+void Transform::ForgetRotation() {
+  rotationStale_ = true;
+  for (Transform* c : children_) c->ForgetRotation();
 }
 
 void Transform::MarkDirty() {
   ++worldVersion_;
+  rotationStale_ = true;
   if (dirty_) {
     // Children of a dirty transform are dirty already; only their versions move on.
     for (Transform* c : children_) c->MarkDirty();
@@ -84,7 +93,11 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationStale_) {
+    rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationStale_ = false;
+  }
+  return rotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

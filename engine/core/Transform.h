@@ -86,6 +86,7 @@ class Transform final : public Component {
   friend class GameObject;
   void MarkDirty();
   void DetachFromParent();
+  void ForgetRotation();
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -95,6 +96,9 @@ class Transform final : public Component {
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
   uint32_t worldVersion_ = 1;
+  // The world rotation, kept until this transform or one above it changes.
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool rotationStale_ = true;
 };
 
 /// Euler helpers (degrees) with the composition described above.

@@ -40,6 +40,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class PhysicsWorld;
 class Transform;
 
 /// Whether a query reports trigger colliders.
@@ -112,6 +113,23 @@ class Physics {
   /// Colliders touching or inside the sphere, nearest first.
   static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = ALL_LAYERS,
                                               QueryTriggers triggers = QueryTriggers::IGNORE);
+};
+
+/// A scope in which the running world's queries trust that nothing in the scene moves or
+/// changes: the first query syncs the world with the scene, the others skip that. For code that
+/// only looks, such as a planner casting hundreds of rays over a still scene; a physics step or
+/// a collider or body coming or going ends the trust, changes to transforms or layers do not.
+///
+///   { PhysicsQueryBatch batch;  for (...) Physics::Raycast(...); }
+class PhysicsQueryBatch {
+ public:
+  PhysicsQueryBatch();
+  ~PhysicsQueryBatch();
+  PhysicsQueryBatch(const PhysicsQueryBatch&) = delete;
+  PhysicsQueryBatch& operator=(const PhysicsQueryBatch&) = delete;
+
+ private:
+  PhysicsWorld* world_;
 };
 
 }  // namespace engine

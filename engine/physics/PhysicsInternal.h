@@ -295,6 +295,8 @@ struct WorldImpl {
   float dt = 0.02f;  // scaled seconds of the last step (damping is set for it)
   bool aabbsStale = false;
   int busy = 0;  // > 0 while syncing or stepping: exits wait
+  int queryBatches = 0;      // live PhysicsQueryBatch scopes
+  bool batchSynced = false;  // synced once inside them: later queries skip the sync
   bool draining = false;
 
   std::vector<TrackedPair> pairs;  // touching last step, sorted by key

@@ -277,12 +277,14 @@ void WorldImpl::Step(float stepSeconds) {
 }
 
 void WorldImpl::SyncForQuery() {
+  if (queryBatches > 0 && batchSynced) return;
   Sync();
   if (aabbsStale) {
     world.updateAabbs();
     aabbsStale = false;
   }
   DrainExits();
+  batchSynced = queryBatches > 0;
 }
 
 }  // namespace physics_detail
@@ -295,7 +297,16 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<physics_de
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+  impl_->batchSynced = false;
+  impl_->Step(dt);
+}
+
+void PhysicsWorld::BeginQueryBatch() { ++impl_->queryBatches; }
+
+void PhysicsWorld::EndQueryBatch() {
+  if (impl_->queryBatches > 0 && --impl_->queryBatches == 0) impl_->batchSynced = false;
+}
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncForQuery(); }
 
@@ -308,23 +319,27 @@ int PhysicsWorld::AwakeBodyCount() const {
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
+  impl_->batchSynced = false;
   if (body.world_) return;
   impl_->AddBody(body);
   impl_->DrainExits();
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
+  impl_->batchSynced = false;
   if (body.world_ != this) return;
   impl_->RemoveBody(body);
   impl_->DrainExits();
 }
 
 void PhysicsWorld::Register(Collider& collider) {
+  impl_->batchSynced = false;
   if (collider.world_) return;
   impl_->AddCollider(collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
+  impl_->batchSynced = false;
   if (collider.world_ != this) return;
   impl_->RemoveCollider(collider);
   impl_->DrainExits();

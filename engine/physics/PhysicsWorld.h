@@ -58,6 +58,9 @@ class PhysicsWorld final : public Subsystem {
   /// Brings Bullet up to date with the scene without stepping (queries do this themselves).
   void SyncTransforms();
 
+  /// Inside a batch (see PhysicsQueryBatch) queries sync the world once, not each time.
+  void BeginQueryBatch();
+  void EndQueryBatch();
   /// Bodies in the world, and how many of them are awake (diagnostics, benchmarks).
   int BodyCount() const;
   int AwakeBodyCount() const;

@@ -176,6 +176,10 @@ namespace {
 PhysicsWorld& World() { return Runtime::Current().Get<PhysicsWorld>(); }
 }  // namespace
 
+PhysicsQueryBatch::PhysicsQueryBatch() : world_(&World()) { world_->BeginQueryBatch(); }
+
+PhysicsQueryBatch::~PhysicsQueryBatch() { world_->EndQueryBatch(); }
+
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 Transform* RaycastHit::transform() const {

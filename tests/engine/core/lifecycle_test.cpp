@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,39 @@ TEST_F(CoreTest, SetParentKeepsWorldPoseOrLocalValues) {
   parent->transform()->SetPosition({0, 0, 0});
   EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform()->position(), glm::vec3(0, 2, 0), 1e-4f)));
   EXPECT_EQ(parent->transform()->Find("Child"), child->transform());
+}
+
+TEST_F(CoreTest, WorldRotationFollowsEveryChangeAboveIt) {
+  // World rotations are kept between changes: each change anywhere above must show below.
+  GameObject* top = GameObject::Create("Top");
+  GameObject* mid = GameObject::Create("Mid");
+  GameObject* leaf = GameObject::Create("Leaf");
+  mid->transform()->SetParent(top->transform(), false);
+  leaf->transform()->SetParent(mid->transform(), false);
+  leaf->transform()->SetLocalEulerAngles({0, 0, 10});
+  const auto leafZ = [&] { return QuatToEuler(leaf->transform()->rotation()).z; };
+  EXPECT_NEAR(leafZ(), 10.0f, 1e-3f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float expectedZ;
+  };
+  const Step steps[] = {
+      {"the top turns", [&] { top->transform()->SetLocalEulerAngles({0, 0, 30}); }, 40.0f},
+      {"the middle turns", [&] { mid->transform()->Rotate({0, 0, 20}); }, 60.0f},
+      {"the top turns in world space", [&] { top->transform()->SetRotation(EulerToQuat({0, 0, 50})); }, 80.0f},
+      {"the middle leaves the top, keeping its pose", [&] { mid->transform()->SetParent(nullptr, true); }, 80.0f},
+      {"the top turns without it", [&] { top->transform()->SetLocalEulerAngles({0, 0, 0}); }, 80.0f},
+      {"the leaf moves under the top, keeping its local values",
+       [&] { leaf->transform()->SetParent(top->transform(), false); }, 10.0f},
+      {"the top turns again", [&] { top->transform()->SetLocalEulerAngles({0, 0, 90}); }, 100.0f},
+  };
+  for (const Step& step : steps) {
+    (void)leafZ();  // the cached value is read before each change
+    step.change();
+    EXPECT_NEAR(leafZ(), step.expectedZ, 1e-3f) << step.what;
+  }
 }
 
 TEST_F(CoreTest, EulerAnglesRoundTripInDegrees) {

@@ -179,5 +179,42 @@ TEST_F(QueryTest, CapsuleAndHullColliderGeometry) {
   EXPECT_NEAR(hit.point.y, 1.0f, 0.02f) << "within the hull's 1 cm rounding";
 }
 
+TEST_F(QueryTest, QueryBatchSyncsOnceAndEndsWithItsScope) {
+  GameObject* wall = Wall("Wall", 5, 0);
+  RaycastHit hit;
+  {
+    PhysicsQueryBatch still;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // Inside the batch the world keeps what it saw first: a moved wall stays where it was.
+    wall->transform()->SetPosition({8, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    {
+      PhysicsQueryBatch nested;
+      ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+      EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    }
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "the outer batch still holds";
+    // A collider that comes along ends the trust: the next query syncs everything again.
+    Wall("Near", 3, 0);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Near");
+    wall->transform()->SetPosition({20, 0, 0});
+    Steps(1);
+    // A physics step ends it too.
+    const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits.back().distance, 19.5f, 1e-3f);
+  }
+  // Out of the batch every query sees the scene as it is now.
+  wall->transform()->SetPosition({6, 0, 0});
+  const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(hits.back().distance, 5.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace physics_test
