@@ -15,6 +15,10 @@ long allocations = 0;
 }  // namespace
 
 // Every plain form is replaced, so memory never crosses between ours and the library's.
+// They allocate with malloc, so free is the matching release (g++ would warn otherwise).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   if (countAllocations) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -2,7 +2,6 @@
 // the floor, on a ledge and on a high ledge hidden from the start; a level without enemies is
 // won at once; a sealed-in enemy is given up after the allowed attempts; the scenario step
 // plays the loaded level and reports in the dump.
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,17 +85,7 @@ TEST(AutoplayLevels, ReadsRangesAndListsAndRefusesTheRest) {
 
 class AutoplayStepTest : public AutoplayTest {
  protected:
-  json Run(const json& script) {
-    std::ostringstream out;
-    app::ScenarioRunner runner(runtime(), out);
-    app::AddTutorialScenario(runner);
-    error = runner.Run(script);
-    std::istringstream lines(out.str());
-    std::string line;
-    json last;
-    while (std::getline(lines, line)) last = json::parse(line);
-    return last;
-  }
+  json Run(const json& script) { return LastDump(script, {app::AddTutorialScenario}, error); }
   std::string error;
 };
 

@@ -27,29 +27,18 @@
 #include "game/enemies/EnemyController.h"
 #include "game/hero/PlayerController.h"
 #include "game/ui/MapView.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace enemytest {
 
 using Lumora::Controller::EnemyController;
 using Lumora::Controller::PlayerController;
 
-class EnemyWorld : public ::testing::Test {
+class EnemyWorld : public gametest::GameTestWorld {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   void SetUp() override {
-    engine::Log::SetConsoleLevel(engine::LogLevel::ERROR);
-    logToken_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::ERROR) errors.emplace_back(line);
-    });
-    engine::Resources::SetContentRoot(LUMORA_CONTENT_DIR);
-    engine::Resources::ClearCache();
-    ASSERT_TRUE(engine::Physics::LoadLayers("physics"));
-    engine::SceneLoader::SetLayerResolver([](std::string_view n) { return engine::Physics::NameToLayer(n); });
-    store_ = engine::SettingsStore::InMemory();
-    engine::Store::SetCurrent(store_.get());
-    PlayerController::isGameOver = false;
-    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeConfig{1});
+    GameTestWorld::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartRoomEngine(1));
     std::ifstream in(std::string(LUMORA_TEST_FIXTURES) + "/enemies/Rooms/EnemyRoom.json");
     const auto document = nlohmann::json::parse(in);
     auto roots = engine::SceneLoader::LoadDocumentInto(*engine::SceneManager::GetActiveScene(), document,
@@ -60,14 +49,6 @@ class EnemyWorld : public ::testing::Test {
     ASSERT_NE(hero, nullptr);
   }
 
-  void TearDown() override {
-    runtime_.reset();
-    engine::Store::SetCurrent(nullptr);
-    store_.reset();
-    engine::Log::RemoveListener(logToken_);
-  }
-
-  void Frames(int n) { runtime_->RunFrames(n, kFrame); }
   /// Runs whole frames for `seconds` of real (and, at time scale 1, game) time.
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   /// Runs frames until `seconds` of game (scaled) time have passed: kills slow time down.
@@ -112,12 +93,6 @@ class EnemyWorld : public ::testing::Test {
   }
 
   PlayerController* hero = nullptr;
-  std::vector<std::string> errors;
-
- private:
-  std::unique_ptr<engine::SettingsStore> store_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  int logToken_ = 0;
 };
 
 }  // namespace enemytest

@@ -33,6 +33,7 @@
 #include "game/services/pools/ControlPool.h"
 #include "game/ui/MapView.h"
 #include "platform/headless/NullAudioBackend.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace throwtest {
 
@@ -50,38 +51,19 @@ class SpyHero : public PlayerController {
   }
 };
 
-class ThrowWorld : public ::testing::Test {
+class ThrowWorld : public gametest::GameTestWorld {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   void SetUp() override {
-    engine::Log::SetConsoleLevel(engine::LogLevel::ERROR);
-    logToken_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::ERROR) errors.emplace_back(line);
-    });
-    engine::Resources::SetContentRoot(LUMORA_CONTENT_DIR);
-    engine::Resources::ClearCache();
-    ASSERT_TRUE(engine::Physics::LoadLayers("physics"));
-    engine::SceneLoader::SetLayerResolver([](std::string_view n) { return engine::Physics::NameToLayer(n); });
-    store_ = engine::SettingsStore::InMemory();
-    engine::Store::SetCurrent(store_.get());
-    PlayerController::isGameOver = false;
+    GameTestWorld::SetUp();
     Lumora::ModeFlags::Reset();
-    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeConfig{7});
+    ASSERT_NO_FATAL_FAILURE(StartRoomEngine(7));
     auto backend = std::make_unique<engine::NullAudioBackend>();
     sounds_ = backend.get();
-    runtime_->Get<engine::AudioSystem>().SetBackend(std::move(backend));
+    runtime().Get<engine::AudioSystem>().SetBackend(std::move(backend));
     Load(ReadFixture("ThrowRoom.json"), "ThrowRoom.json");
     Frames(1);
     hero = dynamic_cast<SpyHero*>(PlayerController::Instance());
     ASSERT_NE(hero, nullptr);
-  }
-
-  void TearDown() override {
-    runtime_.reset();
-    engine::Store::SetCurrent(nullptr);
-    store_.reset();
-    engine::Log::RemoveListener(logToken_);
   }
 
   static nlohmann::json ReadFixture(const std::string& name) {
@@ -90,7 +72,7 @@ class ThrowWorld : public ::testing::Test {
   }
 
   void Load(const nlohmann::json& document, const std::string& file) {
-    auto roots = engine::SceneLoader::LoadDocumentInto(*runtime_->scenes().active(), document, file);
+    auto roots = engine::SceneLoader::LoadDocumentInto(*runtime().scenes().active(), document, file);
     ASSERT_TRUE(roots) << roots.error();
   }
 
@@ -121,17 +103,6 @@ class ThrowWorld : public ::testing::Test {
     engine::InvokeHandlerOnObject(*thrower->transform()->Find("Model")->gameObject(), "OnThrow");
   }
 
-  /// Frames until `done` holds (at most `limit`); the number of frames it took.
-  template <class F>
-  int FramesUntil(F done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Frames(1);
-    }
-    return limit;
-  }
-
-  void Frames(int n) { runtime_->RunFrames(n, kFrame); }
   void PlaceHero(glm::vec3 at, const char* layer = "Player") {
     hero->transform()->SetPosition(at);
     hero->gameObject()->SetLayer(engine::Physics::NameToLayer(layer));
@@ -151,13 +122,9 @@ class ThrowWorld : public ::testing::Test {
   }
 
   SpyHero* hero = nullptr;
-  std::vector<std::string> errors;
 
  private:
-  std::unique_ptr<engine::SettingsStore> store_;
-  std::unique_ptr<engine::Runtime> runtime_;
   engine::NullAudioBackend* sounds_ = nullptr;
-  int logToken_ = 0;
 };
 
 }  // namespace throwtest

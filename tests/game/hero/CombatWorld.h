@@ -124,15 +124,6 @@ class CombatWorld : public HeroWorld {
     Aim(kCentre, fromOrigin, 12);
     Up(kCentre + fromOrigin);
   }
-  /// Frames until `done` holds (at most `limit`); the number of frames it took.
-  template <class F>
-  int FramesUntil(F done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Frames(1);
-    }
-    return limit;
-  }
   glm::vec3 At() const { return hero->transform()->position(); }
   engine::Rigidbody* Body() const { return hero->GetComponent<engine::Rigidbody>(); }
   /// Game seconds since the runtime started.

@@ -1,5 +1,4 @@
 // The screens' scenario step and dump keys, through the runner on the real game.
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,17 +13,7 @@ using json = nlohmann::json;
 
 class ScreensScenarioTest : public flowtest::FlowWorld {
  protected:
-  json RunAndDump(const json& script) {
-    std::ostringstream out;
-    app::ScenarioRunner runner(runtime(), out);
-    app::AddScreensScenario(runner);
-    error = runner.Run(script);
-    std::istringstream lines(out.str());
-    std::string line;
-    json last;
-    while (std::getline(lines, line)) last = json::parse(line);
-    return last;
-  }
+  json RunAndDump(const json& script) { return LastDump(script, {app::AddScreensScenario}, error); }
   std::string error;
 };
 
