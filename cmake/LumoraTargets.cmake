@@ -81,6 +81,10 @@ function(lumora_test name)
     LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}"
     LUMORA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   lumora_warnings(${name})
+  # Tests dereference what an ASSERT checked a line before; at -O2 g++ 12 cannot follow the
+  # failed assertion's return and reports each such line as a possible null dereference. A
+  # real null there crashes the test, which fails it anyway.
+  target_compile_options(${name} PRIVATE -Wno-null-dereference)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

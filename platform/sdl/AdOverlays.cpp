@@ -202,6 +202,7 @@ void AdOverlays::Update() {
 
 void AdOverlays::SyncFullScreen() {
   services::Services* s = Current();
+  if (!s) return;
   services::SimulatedMediation* m = s->simulatedMediation();
   services::SimulatedAdNetwork* n = s->simulatedAdNetwork();
   const bool mediationUp = m && !m->ShowingUnit().empty();
