@@ -4,14 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AdsScenario.h"
-#include "app/EnemyScenario.h"
-#include "app/GameScenario.h"
-#include "app/HeroScenario.h"
+#include "app/GameScenarios.h"
 #include "app/ScenarioRunner.h"
-#include "app/ScreensScenario.h"
-#include "app/ShopScenario.h"
-#include "app/TutorialScenario.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/LevelCheck.h"
 #include "app/Startup.h"
@@ -64,13 +58,7 @@ int main(int argc, char** argv) {
   options.scene = scene;
   auto runScript = [&](engine::Runtime& rt) -> std::string {
     app::ScenarioRunner runner(rt, std::cout);
-    app::AddGameScenario(runner);
-    app::AddHeroScenario(runner);
-    app::AddAdsScenario(runner);
-    app::AddScreensScenario(runner);
-    app::AddEnemyScenario(runner);
-    app::AddShopScenario(runner);
-    app::AddTutorialScenario(runner);
+    app::AddGameScenarios(runner);
     if (std::string error = runner.Run(steps); !error.empty()) return script + ": " + error;
     return {};
   };

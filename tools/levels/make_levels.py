@@ -16,6 +16,8 @@ import json
 import sys
 from pathlib import Path
 
+from roomparts import mesh, surface, t
+
 ROOT = Path(__file__).resolve().parents[2]
 LEVELS = ROOT / "content" / "Levels"
 Z = -6.9
@@ -59,35 +61,6 @@ MATERIALS = {
     "DuskPeak": ("Lit", (0.3, 0.1, 0.3)),
     "DuskCloud": ("Unlit", (1.0, 0.75, 0.55)),
 }
-
-
-def t(position, scale=None, rotation=None):
-    out = {"position": [round(v, 3) for v in position]}
-    if scale is not None:
-        out["scale"] = [round(v, 3) for v in scale]
-    if rotation is not None:
-        out["rotation"] = rotation
-    return out
-
-
-def mesh(kind, material, **extra):
-    c = {"type": "MeshRenderer", "mesh": kind, "material": "Material/World/" + material}
-    c.update(extra)
-    return c
-
-
-def surface(name, tag, env, center, scale, line, material, rounded=False):
-    """A box the hero stands against: tagged, typed, with its standing line posCheck."""
-    return {
-        "name": name, "tag": tag,
-        "transform": t(center, scale),
-        "components": [
-            {"type": "BoxCollider"},
-            {"type": "ReferenceENV", "envType": env, "posCheck": "./Line"},
-            mesh("ROUNDED_BOX" if rounded else "BOX", material, **({"cornerRadius": 0.12} if rounded else {})),
-        ],
-        "children": [{"name": "Line", "transform": t(line)}],
-    }
 
 
 def shell(plan, pal):

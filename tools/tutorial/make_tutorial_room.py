@@ -14,7 +14,11 @@ shown until the first touch and the pointing hand shown after it.
 """
 import argparse
 import json
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "levels"))
+from roomparts import mesh, surface, t  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 NAME = "TutorialRoom"
@@ -23,30 +27,6 @@ HALF = 3.0
 HEIGHT = 12.0
 DEMO_X = 60.0
 ENEMY = "Prefabs/Enemies/Unarmed"
-
-
-def t(position, scale=None, rotation=None):
-    out = {"position": [round(v, 3) for v in position]}
-    if scale is not None:
-        out["scale"] = [round(v, 3) for v in scale]
-    if rotation is not None:
-        out["rotation"] = rotation
-    return out
-
-
-def mesh(kind, material, **extra):
-    c = {"type": "MeshRenderer", "mesh": kind, "material": "Material/World/" + material}
-    c.update(extra)
-    return c
-
-
-def surface(name, tag, env, center, scale, line, material):
-    return {
-        "name": name, "tag": tag, "transform": t(center, scale),
-        "components": [{"type": "BoxCollider"}, {"type": "ReferenceENV", "envType": env, "posCheck": "./Line"},
-                       mesh("BOX", material)],
-        "children": [{"name": "Line", "transform": t(line)}],
-    }
 
 
 def shaft(x0, half, height, floor="GrassSide", wall="Wall"):

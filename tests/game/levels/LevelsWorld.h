@@ -8,14 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AdsScenario.h"
-#include "app/EnemyScenario.h"
-#include "app/GameScenario.h"
-#include "app/HeroScenario.h"
+#include "app/GameScenarios.h"
 #include "app/ScenarioRunner.h"
-#include "app/ScreensScenario.h"
-#include "app/ShopScenario.h"
-#include "app/TutorialScenario.h"
 #include "tests/game/flow/FlowWorld.h"
 
 namespace levelstest {
@@ -29,13 +23,7 @@ class LevelsWorld : public flowtest::FlowWorld {
   std::string Play(const json& script, std::map<std::string, json>& dumps) {
     std::ostringstream out;
     app::ScenarioRunner runner(runtime(), out);
-    app::AddGameScenario(runner);
-    app::AddHeroScenario(runner);
-    app::AddAdsScenario(runner);
-    app::AddScreensScenario(runner);
-    app::AddEnemyScenario(runner);
-    app::AddShopScenario(runner);
-    app::AddTutorialScenario(runner);
+    app::AddGameScenarios(runner);
     const std::string error = runner.Run(script);
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
