@@ -4,6 +4,19 @@
 
 namespace engine {
 
+Component::~Component() { Runtime::NoteLiveChange(); }
+
+void Component::LeavePass(PassBit pass) {
+  if (!(passes_ & pass)) return;
+  passes_ = static_cast<unsigned char>(passes_ & ~pass);
+  Runtime::NoteLiveChange();
+}
+
+void Component::SetLive(bool live) {
+  live_ = live;
+  Runtime::NoteLiveChange();
+}
+
 Transform* Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }
@@ -15,10 +28,10 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
   if (enabled && !live_) {
-    live_ = true;
+    SetLive(true);
     OnEnable();
   } else if (!enabled && live_) {
-    live_ = false;
+    SetLive(false);
     OnDisable();
     if (Runtime* rt = Runtime::TryCurrent()) rt->NotifyDisabled(*this);
   }

@@ -25,7 +25,7 @@ struct Collision;
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -44,9 +44,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The runtime calls these only on components whose class has its own: the base versions
+  // take the component off that pass the first time they run. So an override never calls
+  // Component::FixedUpdate/Update/LateUpdate itself.
+  virtual void FixedUpdate() { LeavePass(kFixedUpdatePass); }
+  virtual void Update() { LeavePass(kUpdatePass); }
+  virtual void LateUpdate() { LeavePass(kLateUpdatePass); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -62,7 +65,13 @@ class Component : public Object {
   friend class Scene;
   friend class Runtime;
 
+  enum PassBit : unsigned char { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+  void LeavePass(PassBit pass);
+  /// Marks `live_` and tells the runtime its pass lists are out of date.
+  void SetLive(bool live);
+
   GameObject* gameObject_ = nullptr;
+  unsigned char passes_ = kFixedUpdatePass | kUpdatePass | kLateUpdatePass;  // passes it is still in
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -45,7 +45,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->awoken_ = true;
     c->Awake();
     if (activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_) {
-      c->live_ = true;
+      c->SetLive(true);
       c->OnEnable();
     }
   }
@@ -85,7 +85,7 @@ void GameObject::ActivateComponents() {
       if (!activeInHierarchy_) return;
     }
     if (c->enabled_ && !c->live_) {
-      c->live_ = true;
+      c->SetLive(true);
       c->OnEnable();
       if (!activeInHierarchy_) return;
     }
@@ -97,7 +97,7 @@ void GameObject::DeactivateComponents() {
   for (size_t i = 1; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->live_) continue;
-    c->live_ = false;
+    c->SetLive(false);
     c->OnDisable();
     if (rt) rt->NotifyDisabled(*c);
   }
@@ -175,7 +175,7 @@ void GameObject::DestroyTree(GameObject* object) {
     Component* c = comps[i].get();
     c->destroying_ = true;
     if (c->live_) {
-      c->live_ = false;
+      c->SetLive(false);
       c->OnDisable();
       if (rt) rt->NotifyDisabled(*c);
     }

@@ -55,17 +55,46 @@ template <class F>
 void Runtime::ForEachLiveComponent(F&& f) {
   // A snapshot: components added during the pass wait for the next one; removal only
   // happens at the end of the frame, so the pointers stay valid.
-  scratch_.clear();
-  for (Scene* scene : scenes_.LoadedScenes())
+  std::vector<Component*> snapshot;
+  for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
       if (!go->activeInHierarchy()) continue;
       const auto& comps = go->components();
       for (size_t i = 1; i < comps.size(); ++i)
-        if (comps[i]->live_) scratch_.push_back(comps[i].get());
+        if (comps[i]->live_) snapshot.push_back(comps[i].get());
     }
-  // Moved out for the pass (a nested pass, e.g. from a focus change, gets its own buffer)
-  // and back afterwards, so steady frames do not allocate.
+  for (Component* c : snapshot)
+    if (c->live_ && !c->destroying_) f(*c);
+}
+
+void Runtime::RefreshPassLists() {
+  if (passListsVersion_ == liveVersion_) return;
+  for (auto& list : passLists_) list.clear();
+  for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
+    for (const auto& go : scene->objects()) {
+      if (!go->activeInHierarchy()) continue;
+      const auto& comps = go->components();
+      for (size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->live_) continue;
+        if (!c->started_) passLists_[START_PASS].push_back(c);
+        if (c->passes_ & Component::kFixedUpdatePass) passLists_[FIXED_UPDATE_PASS].push_back(c);
+        if (c->passes_ & Component::kUpdatePass) passLists_[UPDATE_PASS].push_back(c);
+        if (c->passes_ & Component::kLateUpdatePass) passLists_[LATE_UPDATE_PASS].push_back(c);
+      }
+    }
+  passListsVersion_ = liveVersion_;
+}
+
+template <class F>
+void Runtime::ForEachInPass(Pass pass, F&& f) {
+  RefreshPassLists();
+  if (passLists_[pass].empty()) return;
+  // A snapshot: components added during the pass wait for the next one; removal only
+  // happens at the end of the frame, so the pointers stay valid. The buffer is moved out for
+  // the pass (a nested pass gets its own) and back afterwards, so steady frames do not allocate.
   std::vector<Component*> snapshot = std::move(scratch_);
+  snapshot.assign(passLists_[pass].begin(), passLists_[pass].end());
   for (Component* c : snapshot)
     if (c->live_ && !c->destroying_) f(*c);
   scratch_ = std::move(snapshot);
@@ -128,7 +157,7 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= dt;
     t.fixedTime += dt;
     t.inFixedStep = true;
-    ForEachLiveComponent([](Component& c) {
+    ForEachInPass(FIXED_UPDATE_PASS, [](Component& c) {
       if (c.started_) c.FixedUpdate();
     });
     for (size_t i = 0; i < tickList_.size(); ++i) tickList_[i]->FixedStep(dt);
@@ -137,19 +166,22 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::RunUpdate() {
-  ForEachLiveComponent([](Component& c) {
+  ForEachInPass(START_PASS, [](Component& c) {
     if (!c.started_) {
       c.started_ = true;
       c.Start();
     }
   });
-  ForEachLiveComponent([](Component& c) {
+  // Everyone on the start list has started unless something changed meanwhile, which
+  // rebuilds the lists anyway.
+  if (passListsVersion_ == liveVersion_) passLists_[START_PASS].clear();
+  ForEachInPass(UPDATE_PASS, [](Component& c) {
     if (c.started_) c.Update();
   });
 }
 
 void Runtime::RunLateUpdate() {
-  ForEachLiveComponent([](Component& c) {
+  ForEachInPass(LATE_UPDATE_PASS, [](Component& c) {
     if (c.started_) c.LateUpdate();
   });
 }
@@ -211,7 +243,7 @@ void Runtime::FlushDestroyQueue() {
     GameObject* go = c->gameObject();
     c->destroying_ = true;
     if (c->live_) {
-      c->live_ = false;
+      c->SetLive(false);
       c->OnDisable();
       NotifyDisabled(*c);
     }

@@ -111,6 +111,9 @@ class Runtime {
   bool quitRequested() const { return quitRequested_; }
 
   // Called by GameObject/Component; not for game code.
+  /// A component became live or stopped, left a pass, or objects were added, removed or moved
+  /// between scenes: the cached pass lists of every runtime are rebuilt before their next use.
+  static void NoteLiveChange() { ++liveVersion_; }
   void NotifyDisabled(Component& c);
   void NotifyDestroyed(Component& c);
   void QueueDestroy(GameObject* object, float delay);
@@ -126,8 +129,16 @@ class Runtime {
   void RunLateUpdate();
   void TickSubsystems(SubsystemOrder from, SubsystemOrder to);
   void RefreshTickList();
+  /// The runtime's per-frame passes over live components.
+  enum Pass : int { START_PASS, FIXED_UPDATE_PASS, UPDATE_PASS, LATE_UPDATE_PASS, PASS_COUNT };
+  /// Calls `f` on the components of `pass` as they were when the pass began (live, in scene,
+  /// object and component order), skipping any that stopped or are being destroyed since.
+  template <class F>
+  void ForEachInPass(Pass pass, F&& f);
+  /// Every live component, walked afresh (rare calls such as a focus change).
   template <class F>
   void ForEachLiveComponent(F&& f);
+  void RefreshPassLists();
 
   struct PendingDestroy {
     ObjectId id;
@@ -154,6 +165,11 @@ class Runtime {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> due_;
   std::vector<Component*> scratch_;
+  // Live components by pass, rebuilt when liveVersion_ moves on. The start list holds the
+  // live components not yet started.
+  static inline uint64_t liveVersion_ = 1;
+  uint64_t passListsVersion_ = 0;
+  std::vector<Component*> passLists_[PASS_COUNT];
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
   go->scene_ = this;
   go->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(object));
+  Runtime::NoteLiveChange();  // the order the runtime walks components in changed
   return go;
 }
 
@@ -33,6 +34,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
   for (size_t i = index; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
   owned->scene_ = nullptr;
+  Runtime::NoteLiveChange();
   return owned;
 }
 

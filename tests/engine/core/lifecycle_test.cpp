@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
@@ -256,6 +257,59 @@ TEST_F(CoreTest, FindAndFocusReachActiveObjectsOnly) {
   EXPECT_EQ(FindObjectOfType<Focus>(), a);
   EXPECT_EQ(FindObjectsOfType<Focus>(true).size(), 2u);
   EXPECT_EQ(GameObject::Find("B"), nullptr);
+}
+
+// The runtime keeps its per-pass lists between frames; every change in who is live, in what
+// order, or in which class overrides what must reach the next pass.
+TEST_F(CoreTest, PassesFollowEveryChangeInWhoIsLive) {
+  struct OnlyStart : Component {
+    void Start() override { calls.push_back("s.Start"); }
+  };
+  struct LateOnly : OnlyStart {
+    void LateUpdate() override { calls.push_back("l.LateUpdate"); }
+  };
+  struct Driver : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+      calls.push_back("d.Update");
+      if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+  };
+  GameObject::Create("S")->AddComponent<OnlyStart>();
+  GameObject::Create("L")->AddComponent<LateOnly>();
+  auto* driver = GameObject::Create("D")->AddComponent<Driver>();
+  Probe* b = AddProbe(GameObject::Create("B"), "b");
+  runtime.Frame(1.0 / 60);
+  runtime.Frame(1.0 / 60);
+  calls.clear();
+
+  // Disabled and re-enabled within one Update: b keeps its place in this frame's pass.
+  driver->onUpdate = [&] {
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+  };
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.Update", "b.OnDisable", "b.OnEnable", "b.Update", "l.LateUpdate",
+                                             "b.LateUpdate"}));
+
+  // Made during Update: started and updated from the next frame; a deactivated object drops out.
+  calls.clear();
+  driver->onUpdate = [&] {
+    AddProbe(GameObject::Create("C"), "c");
+    b->gameObject()->SetActive(false);
+  };
+  runtime.Frame(1.0 / 60);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.Update", "c.Awake", "c.OnEnable", "b.OnDisable", "l.LateUpdate",
+                                             "c.Start", "d.Update", "c.Update", "l.LateUpdate", "c.LateUpdate"}));
+
+  // Moved to the persistent scene it is still updated, now after the scene's own objects.
+  calls.clear();
+  b->gameObject()->SetActive(true);
+  DontDestroyOnLoad(driver->gameObject());
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b.OnEnable", "b.Update", "c.Update", "d.Update", "l.LateUpdate",
+                                             "b.LateUpdate", "c.LateUpdate"}));
 }
 
 }  // namespace
