@@ -4,17 +4,17 @@
 
 namespace engine {
 
-Component::~Component() { Runtime::NoteLiveChange(); }
+Component::~Component() { Runtime::NoteSceneChange(); }
 
 void Component::LeavePass(PassBit pass) {
   if (!(passes_ & pass)) return;
   passes_ = static_cast<unsigned char>(passes_ & ~pass);
-  Runtime::NoteLiveChange();
+  Runtime::NoteSceneChange();
 }
 
 void Component::SetLive(bool live) {
   live_ = live;
-  Runtime::NoteLiveChange();
+  Runtime::NoteSceneChange();
 }
 
 Transform* Component::transform() const { return gameObject_->transform(); }

@@ -41,6 +41,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  Runtime::NoteSceneChange();
   if (activeInHierarchy_) {
     c->awoken_ = true;
     c->Awake();
@@ -63,6 +64,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  Runtime::NoteSceneChange();
   if (now) {
     ActivateComponents();
     if (!activeInHierarchy_) return;  // an Awake/OnEnable switched it off again
@@ -169,6 +171,7 @@ void GameObject::DestroyTree(GameObject* object) {
   for (Transform* child : children) DestroyTree(child->gameObject());
 
   object->destroying_ = true;
+  Runtime::NoteSceneChange();
   Runtime* rt = Runtime::TryCurrent();
   auto& comps = object->components_;
   for (size_t i = 1; i < comps.size(); ++i) {
@@ -186,6 +189,7 @@ void GameObject::DestroyTree(GameObject* object) {
     if (rt) rt->NotifyDestroyed(*c);
   }
   object->activeInHierarchy_ = false;
+  Runtime::NoteSceneChange();
   object->transform()->SetParent(nullptr, false);
   if (object->scene_) object->scene_->Release(object).reset();
 }

@@ -112,7 +112,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   Scene* scene_ = nullptr;
-  size_t sceneIndex_ = 0;  // position in the scene's object list
+  size_t sceneIndex_ = 0;  // where it was adopted into its scene's object list; it is there or before
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -68,7 +68,7 @@ void Runtime::ForEachLiveComponent(F&& f) {
 }
 
 void Runtime::RefreshPassLists() {
-  if (passListsVersion_ == liveVersion_) return;
+  if (passListsVersion_ == sceneVersion_) return;
   for (auto& list : passLists_) list.clear();
   for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
@@ -83,7 +83,7 @@ void Runtime::RefreshPassLists() {
         if (c->passes_ & Component::kLateUpdatePass) passLists_[LATE_UPDATE_PASS].push_back(c);
       }
     }
-  passListsVersion_ = liveVersion_;
+  passListsVersion_ = sceneVersion_;
 }
 
 template <class F>
@@ -174,7 +174,7 @@ void Runtime::RunUpdate() {
   });
   // Everyone on the start list has started unless something changed meanwhile, which
   // rebuilds the lists anyway.
-  if (passListsVersion_ == liveVersion_) passLists_[START_PASS].clear();
+  if (passListsVersion_ == sceneVersion_) passLists_[START_PASS].clear();
   ForEachInPass(UPDATE_PASS, [](Component& c) {
     if (c.started_) c.Update();
   });
@@ -207,7 +207,10 @@ void Runtime::NotifySceneLoaded(Scene& scene) {
 }
 
 void Runtime::QueueDestroy(GameObject* object, float delay) {
-  if (delay <= 0.0f) object->destroying_ = true;  // still updated this frame, but no longer found
+  if (delay <= 0.0f) {
+    object->destroying_ = true;  // still updated this frame, but no longer found
+    NoteSceneChange();
+  }
   destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay), false});
 }
 

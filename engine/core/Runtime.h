@@ -111,9 +111,11 @@ class Runtime {
   bool quitRequested() const { return quitRequested_; }
 
   // Called by GameObject/Component; not for game code.
-  /// A component became live or stopped, left a pass, or objects were added, removed or moved
-  /// between scenes: the cached pass lists of every runtime are rebuilt before their next use.
-  static void NoteLiveChange() { ++liveVersion_; }
+  /// Something the frame passes or the finds walk over changed: a component went live or stopped,
+  /// was added or left a pass, an object was made, (de)activated, destroyed or moved between
+  /// scenes. The cached pass lists and find results of every runtime are then stale.
+  static void NoteSceneChange() { ++sceneVersion_; }
+  static uint64_t SceneVersion() { return sceneVersion_; }
   void NotifyDisabled(Component& c);
   void NotifyDestroyed(Component& c);
   void QueueDestroy(GameObject* object, float delay);
@@ -165,9 +167,9 @@ class Runtime {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> due_;
   std::vector<Component*> scratch_;
-  // Live components by pass, rebuilt when liveVersion_ moves on. The start list holds the
+  // Live components by pass, rebuilt when sceneVersion_ moves on. The start list holds the
   // live components not yet started.
-  static inline uint64_t liveVersion_ = 1;
+  static inline uint64_t sceneVersion_ = 1;
   uint64_t passListsVersion_ = 0;
   std::vector<Component*> passLists_[PASS_COUNT];
 };

@@ -24,17 +24,26 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
   go->scene_ = this;
   go->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(object));
-  Runtime::NoteLiveChange();  // the order the runtime walks components in changed
+  Runtime::NoteSceneChange();  // the order the runtime walks components in changed
   return go;
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-  const size_t index = object->sceneIndex_;
+  // sceneIndex_ is where the object was adopted; releases before it only move it towards the
+  // front. Searching from both ends finds it at once whether a whole scene is being cleared
+  // from the front or a late object goes, without renumbering the rest on every release.
+  size_t index = std::min(object->sceneIndex_, objects_.size() - 1);
+  for (size_t front = 0; objects_[index].get() != object; ++front) {
+    if (objects_[front].get() == object) {
+      index = front;
+      break;
+    }
+    --index;
+  }
   std::unique_ptr<GameObject> owned = std::move(objects_[index]);
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
   owned->scene_ = nullptr;
-  Runtime::NoteLiveChange();
+  Runtime::NoteSceneChange();
   return owned;
 }
 

@@ -312,4 +312,32 @@ TEST_F(CoreTest, PassesFollowEveryChangeInWhoIsLive) {
                                              "b.LateUpdate", "c.LateUpdate"}));
 }
 
+TEST_F(CoreTest, FindObjectOfTypeFollowsEveryChangeInTheScenes) {
+  struct Marker : Component {};
+  GameObject* first = GameObject::Create("First");
+  GameObject* second = GameObject::Create("Second");
+  auto* late = second->AddComponent<Marker>();
+  EXPECT_EQ(FindObjectOfType<Marker>(), late);
+
+  auto* early = first->AddComponent<Marker>();
+  EXPECT_EQ(FindObjectOfType<Marker>(), early) << "a component added to an earlier object";
+  first->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Marker>(), late) << "its object deactivated";
+  EXPECT_EQ(FindObjectOfType<Marker>(true), early) << "inactive objects asked for";
+  first->SetActive(true);
+  EXPECT_EQ(FindObjectOfType<Marker>(), early);
+  Destroy(first);
+  EXPECT_EQ(FindObjectOfType<Marker>(), late) << "destroyed objects are not found in their last frame";
+  runtime.Frame(1.0 / 60);
+  Destroy(late);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr) << "the component alone destroyed";
+  {
+    Runtime other;
+    auto* there = GameObject::Create("There")->AddComponent<Marker>();
+    EXPECT_EQ(FindObjectOfType<Marker>(), there) << "another runtime has its own answer";
+  }
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+}
+
 }  // namespace
