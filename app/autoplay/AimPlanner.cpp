@@ -7,6 +7,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/LevelFoe.h"
@@ -55,13 +56,9 @@ glm::vec3 Centre(const GameObject& o) {
 
 glm::vec3 Ray(const glm::vec2& d) { return {d.x, d.y, 0.0f}; }
 
-}  // namespace
-
-AimPlanner::AimPlanner(uint64_t seed) : rng_(seed) {}
-
-std::vector<GameObject*> AimPlanner::LiveFoes() {
+/// The live enemies and bosses of `view` (their objects).
+std::vector<GameObject*> FoesOf(const Lumora::View::MapView* view) {
   std::vector<GameObject*> foes;
-  auto* view = engine::FindObjectOfType<Lumora::View::MapView>();
   if (!view) return foes;
   for (const auto* list : {&view->listEnemy, &view->listBoss})
     for (const auto& ref : *list)
@@ -69,6 +66,12 @@ std::vector<GameObject*> AimPlanner::LiveFoes() {
         foes.push_back(foe->gameObject());
   return foes;
 }
+
+}  // namespace
+
+AimPlanner::AimPlanner(uint64_t seed) : rng_(seed) {}
+
+std::vector<GameObject*> AimPlanner::LiveFoes() { return FoesOf(engine::FindObjectOfType<Lumora::View::MapView>()); }
 
 std::optional<glm::vec3> AimPlanner::Landing(const glm::vec3& from, const glm::vec2& direction) {
   RaycastHit hit;
@@ -86,16 +89,17 @@ std::optional<glm::vec3> AimPlanner::Landing(const glm::vec3& from, const glm::v
   return spot;
 }
 
-AimPlanner::Sight AimPlanner::Look() {
+AimPlanner::Sight AimPlanner::Look(Lumora::View::MapView* view, bool crates) {
   Sight sight;
-  for (GameObject* foe : LiveFoes()) sight.foes.push_back({foe, Centre(*foe)});
-  GameObject* last = nullptr;
-  for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
-    GameObject* box = c->gameObject();
-    if (box == last || box->tag() != "Box") continue;
-    last = box;
-    sight.crates.push_back({box, Centre(*box)});
-  }
+  for (GameObject* foe : FoesOf(view)) sight.foes.push_back({foe, Centre(*foe)});
+  if (!crates) return sight;
+  // The crates: active objects tagged "Box" with a collider, in scene order. The tag is
+  // looked at first, so only a crate's components are searched.
+  for (engine::Scene* scene : engine::SceneManager::Instance().LoadedScenes())
+    for (const auto& go : scene->objects())
+      if (!go->IsDestroying() && go->activeInHierarchy() && go->CompareTag("Box") &&
+          go->GetComponent<engine::Collider>())
+        sight.crates.push_back({go.get(), Centre(*go)});
   return sight;
 }
 
@@ -132,7 +136,12 @@ std::optional<Aim> AimPlanner::StrikeAt(const glm::vec3& from, const Target& tar
 
 std::optional<Aim> AimPlanner::Strike(const glm::vec3& from) const {
   engine::PhysicsQueryBatch still;
-  return StrikeFrom(from, Look());
+  return StrikeFrom(from, Look(view_.Get(), true));
+}
+
+std::optional<Aim> AimPlanner::StrikeFoe(const glm::vec3& from) const {
+  engine::PhysicsQueryBatch still;
+  return StrikeFrom(from, Look(view_.Get(), false));
 }
 
 std::optional<Aim> AimPlanner::StrikeFrom(const glm::vec3& from, const Sight& sight) const {
@@ -160,7 +169,7 @@ float AimPlanner::Novelty(const glm::vec3& spot) const {
 
 std::optional<Aim> AimPlanner::Plan(const glm::vec3& from) {
   engine::PhysicsQueryBatch still;
-  const Sight sight = Look();
+  const Sight sight = Look(view_.Get(), true);
   if (auto strike = StrikeFrom(from, sight)) return strike;
   // Each attempt turns the fan of directions by its own random offset: a restart searches
   // other moves.
@@ -170,39 +179,80 @@ std::optional<Aim> AimPlanner::Plan(const glm::vec3& from) {
   struct Option {
     glm::vec2 direction;
     glm::vec3 spot;
-    int flights;
+    float novelty = 0.0f, distance = 0.0f, nudge = 0.0f;
+    int flights = 3;
   };
   std::vector<Option> options;
-  bool strikeNext = false;
   for (int i = 0; i < kDirections; ++i) {
     const float a = turn + 2.0f * kPi * static_cast<float>(i) / kDirections;
     const glm::vec2 d{std::cos(a), std::sin(a)};
     const std::optional<glm::vec3> spot = Landing(from, d);
     if (!spot || glm::distance(*spot, from) < kMinFlight) continue;
-    const bool strike = StrikeFrom(*spot, sight).has_value();
-    strikeNext = strikeNext || strike;
-    options.push_back({d, *spot, strike ? 1 : 3});
+    options.push_back({d, *spot});
   }
-  // Only when no spot one flight away has a strike: look one flight further.
-  if (!strikeNext) {
-    for (Option& o : options) {
-      for (int j = 0; j < kSecondDirections && o.flights > 2; ++j) {
-        const float b = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSecondDirections;
-        const std::optional<glm::vec3> next = Landing(o.spot, {std::cos(b), std::sin(b)});
-        if (next && glm::distance(*next, o.spot) >= kMinFlight && StrikeFrom(*next, sight)) o.flights = 2;
-      }
+  // A random nudge per option, drawn in the options' order, breaks ties differently on each
+  // attempt.
+  for (Option& o : options) {
+    o.novelty = Novelty(o.spot);
+    o.distance = glm::distance(o.spot, from);
+    o.nudge = tie(rng_);
+  }
+  // Fewer flights first, then places not seen yet, then shorter flights.
+  const auto score = [](const Option& o, int flights) {
+    return -10.0f * static_cast<float>(flights) + o.novelty - 0.05f * o.distance + o.nudge;
+  };
+  const auto strikeFrom = [&](const Option& o) { return StrikeFrom(o.spot, sight).has_value(); };
+  const auto strikeAfter = [&](const Option& o) {
+    for (int j = 0; j < kSecondDirections; ++j) {
+      const float b = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSecondDirections;
+      const std::optional<glm::vec3> next = Landing(o.spot, {std::cos(b), std::sin(b)});
+      if (next && glm::distance(*next, o.spot) >= kMinFlight && StrikeFrom(*next, sight)) return true;
+    }
+    return false;
+  };
+  // Whether every option scored as `flights` outscores every option scored as one more: then
+  // the choice is the best-scored option with a strike that many flights away, if any.
+  const auto outscores = [&](int flights) {
+    float worst = 1e9f, best = -1e9f;
+    for (const Option& o : options) {
+      worst = std::min(worst, score(o, flights));
+      best = std::max(best, score(o, flights + 1));
+    }
+    return worst > best;
+  };
+  const auto pick = [&](const Option& o, int flights) {
+    return Aim{Aim::Kind::MOVE, o.direction, o.spot, flights};
+  };
+  // Finding an option's flights costs rays, so when the scores allow it the options are asked
+  // best-scored first and the first with a strike so near is the choice: the same choice as
+  // asking them all. The scores spread far less than the 10 a flight costs, so they always do.
+  if (!options.empty() && outscores(1) && outscores(2)) {
+    std::vector<const Option*> ranked;
+    for (const Option& o : options) ranked.push_back(&o);
+    for (int flights : {1, 2, 3}) {
+      // Highest score first, the earlier option on a tie.
+      std::stable_sort(ranked.begin(), ranked.end(),
+                       [&](const Option* a, const Option* b) { return score(*a, flights) > score(*b, flights); });
+      for (const Option* o : ranked)
+        if (flights == 3 || (flights == 1 ? strikeFrom(*o) : strikeAfter(*o))) return pick(*o, flights);
     }
   }
+  // Otherwise every option's flights, then the best score. Only when no spot one flight away
+  // has a strike: look one flight further.
+  bool strikeNext = false;
+  for (Option& o : options) {
+    o.flights = strikeFrom(o) ? 1 : 3;
+    strikeNext = strikeNext || o.flights == 1;
+  }
+  if (!strikeNext)
+    for (Option& o : options)
+      if (strikeAfter(o)) o.flights = 2;
   std::optional<Aim> best;
   float bestScore = -1e9f;
   for (const Option& o : options) {
-    // Fewer flights first, then places not seen yet, then shorter flights; a random nudge
-    // breaks ties differently on each attempt.
-    const float score = -10.0f * static_cast<float>(o.flights) + Novelty(o.spot) -
-                        0.05f * glm::distance(o.spot, from) + tie(rng_);
-    if (score > bestScore) {
-      bestScore = score;
-      best = Aim{Aim::Kind::MOVE, o.direction, o.spot, o.flights};
+    if (const float s = score(o, o.flights); s > bestScore) {
+      bestScore = s;
+      best = pick(o, o.flights);
     }
   }
   return best;
@@ -230,7 +280,7 @@ std::vector<GameObject*> AimPlanner::Unreachable(const glm::vec3& start, int fli
   }
   AimPlanner planner(0);
   std::vector<GameObject*> unreachable;
-  for (const Target& foe : Look().foes) {
+  for (const Target& foe : Look(engine::FindObjectOfType<Lumora::View::MapView>(), false).foes) {
     const bool reached = std::any_of(spots.begin(), spots.end(),
                                      [&](const glm::vec3& s) { return planner.StrikeAt(s, foe, false).has_value(); });
     if (!reached) unreachable.push_back(foe.object);

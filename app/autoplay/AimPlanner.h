@@ -14,8 +14,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/Kept.h"
+
 namespace engine {
 class GameObject;
+}
+namespace Lumora::View {
+class MapView;
 }
 
 namespace app::autoplay {
@@ -43,6 +48,9 @@ class AimPlanner {
   std::optional<Aim> Plan(const glm::vec3& from);
   /// A strike from `from` (enemies first, then crates), or none.
   std::optional<Aim> Strike(const glm::vec3& from) const;
+  /// A strike at an enemy from `from`, or none: crates are not looked at (a re-aim in
+  /// mid-air takes only an enemy).
+  std::optional<Aim> StrikeFoe(const glm::vec3& from) const;
   /// Standing spots already reached in this attempt: the planner prefers new ones.
   void Visited(const glm::vec3& spot) { visited_.push_back(spot); }
   void ForgetVisits() { visited_.clear(); }
@@ -68,13 +76,16 @@ class AimPlanner {
   struct Sight {
     std::vector<Target> foes, crates;
   };
-  static Sight Look();
+  /// The foes of `view` (none without one) and, with `crates`, the crates of the scene.
+  static Sight Look(Lumora::View::MapView* view, bool crates);
   std::optional<Aim> StrikeFrom(const glm::vec3& from, const Sight& sight) const;
   std::optional<Aim> StrikeAt(const glm::vec3& from, const Target& target, bool crate) const;
   float Novelty(const glm::vec3& spot) const;
 
   std::mt19937_64 rng_;
   std::vector<glm::vec3> visited_;
+  /// The level view, found once and kept while it lives (a level load destroys it).
+  mutable Kept<Lumora::View::MapView> view_;
 };
 
 }  // namespace app::autoplay

@@ -58,8 +58,6 @@ bool Tracing() {
 
 const char* KindName(Aim::Kind k) { return k == Aim::Kind::STRIKE ? "strike" : k == Aim::Kind::CRATE ? "crate" : "move"; }
 
-Lumora::UI::UIManager* Screens() { return engine::FindObjectOfType<Lumora::UI::UIManager>(); }
-
 int RegisteredFoes() {
   const auto* view = engine::FindObjectOfType<Lumora::View::MapView>();
   return view ? static_cast<int>(view->listEnemy.size() + view->listBoss.size()) : 0;
@@ -117,7 +115,9 @@ void AutoplayBot::Fire(const glm::vec2& direction, int holdFrames) {
   Frames(1);
 }
 
-bool AutoplayBot::Ended(Outcome& outcome) const {
+Lumora::UI::UIManager* AutoplayBot::Screens() { return screens_.Get(); }
+
+bool AutoplayBot::Ended(Outcome& outcome) {
   const Lumora::UI::UIManager* screens = Screens();
   if (PlayerController::isGameOver || (screens && screens->CurrentScreen() == SCREEN_CODE::LOSE)) {
     outcome = Outcome::LOST;
@@ -145,7 +145,7 @@ void AutoplayBot::Settle(AimPlanner& planner, int& touches) {
     // stops the flight (slow motion) and aims anew.
     if (!reaimed && hero->CheckMove() && hero->ActionState() == ACTION_STATE::FLY && !hero->isAttack && i % 4 == 0 &&
         touches < options_.touchesPerAttempt) {
-      if (std::optional<Aim> strike = planner.Strike(at); strike && strike->kind == Aim::Kind::STRIKE) {
+      if (std::optional<Aim> strike = planner.StrikeFoe(at)) {
         Fire(strike->direction, kReaimHoldFrames);
         ++touches;
         reaimed = true;

@@ -19,8 +19,13 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/Kept.h"
+
 namespace engine {
 class Runtime;
+}
+namespace Lumora::UI {
+class UIManager;
 }
 
 namespace app::autoplay {
@@ -84,7 +89,9 @@ class AutoplayBot {
   enum class Outcome { WON, LOST, TIMEOUT, NO_HERO };
   Outcome PlayAttempt(AimPlanner& planner, double timeoutSeconds, int& touches);
   /// True when the level is over (won or lost); sets `outcome`.
-  bool Ended(Outcome& outcome) const;
+  bool Ended(Outcome& outcome);
+  /// The game scene's screens (asked every frame: kept, not searched for each time).
+  Lumora::UI::UIManager* Screens();
   /// One touch: down at the screen's centre, a drag along `direction`, held `holdFrames`
   /// frames, released.
   void Fire(const glm::vec2& direction, int holdFrames);
@@ -98,6 +105,7 @@ class AutoplayBot {
   FrameRunner run_;
   long frames_ = 0;
   uint64_t attemptSeed_ = 0;
+  Kept<Lumora::UI::UIManager> screens_;
 };
 
 /// "1-10", "3", "1,4,7-9" -> the level numbers, or an empty list for text that is none.

@@ -1,7 +1,9 @@
 // The autoplay bot through the whole game on fixture rooms: it wins a room with enemies on
 // the floor, on a ledge and on a high ledge hidden from the start; a level without enemies is
 // won at once; a sealed-in enemy is given up after the allowed attempts; the scenario step
-// plays the loaded level and reports in the dump.
+// plays the loaded level and reports in the dump. What the bot keeps between frames (the
+// screens, the level view) is found again after a reload, a switch-off or a destroy; a
+// mid-air strike looks at enemies only.
 #include <string>
 #include <vector>
 
@@ -9,8 +11,17 @@
 
 #include "app/ScenarioRunner.h"
 #include "app/TutorialScenario.h"
+#include "app/autoplay/AimPlanner.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/Kept.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/routine/Behaviour.h"
 #include "game/core/HeroWorld.h"
+#include "game/hero/PlayerController.h"
+#include "game/ui/MapView.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/PlayWorld.h"
 #include "tests/support/TestFoe.h"
 
@@ -74,6 +85,84 @@ TEST_F(AutoplayTest, ALevelWithoutEnemiesIsWonAtOnceAndASealedEnemyIsGivenUp) {
   const LevelResult missing = bot.PlayLevel(50);  // no such level file (yet)
   EXPECT_FALSE(missing.won);
   EXPECT_NE(missing.end.find("load failed"), std::string::npos) << missing.end;
+}
+
+TEST_F(AutoplayTest, KeptScreensAreFoundAgainAfterAReload) {
+  StartGame();
+  app::autoplay::Kept<Lumora::UI::UIManager> screens;
+  Lumora::UI::UIManager* first = screens.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, engine::FindObjectOfType<Lumora::UI::UIManager>());
+  const engine::Ref<Lumora::UI::UIManager> firstRef = first;
+  for (int reload = 0; reload < 2; ++reload) {
+    engine::SceneManager::LoadScene(Lumora::View::MapView::kGameScene);
+    Frames(2);
+    EXPECT_FALSE(firstRef) << "the reload destroyed the first screens";
+    Lumora::UI::UIManager* now = screens.Get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now, engine::FindObjectOfType<Lumora::UI::UIManager>());
+    EXPECT_FALSE(engine::Ref<Lumora::UI::UIManager>(now) == firstRef);
+  }
+}
+
+struct Marker : engine::Behaviour {};
+
+TEST_F(AutoplayTest, AKeptComponentIsLetGoWhenSwitchedOffOrDestroyed) {
+  StartGame();
+  engine::GameObject* a = engine::GameObject::Create("MarkerA");
+  engine::GameObject* b = engine::GameObject::Create("MarkerB");
+  Marker* ma = a->AddComponent<Marker>();
+  Marker* mb = b->AddComponent<Marker>();
+  app::autoplay::Kept<Marker> kept;
+  EXPECT_EQ(kept.Get(), ma);
+  a->SetActive(false);
+  EXPECT_EQ(kept.Get(), mb) << "an object switched off is not kept";
+  a->SetActive(true);
+  EXPECT_EQ(kept.Get(), mb);
+  engine::Destroy(b);
+  EXPECT_EQ(kept.Get(), ma) << "an object on its way out is not kept";
+  Frames(1);
+  EXPECT_EQ(kept.Get(), ma);
+  engine::Destroy(ma);
+  EXPECT_EQ(kept.Get(), engine::FindObjectOfType<Marker>());
+  Frames(1);
+  EXPECT_EQ(kept.Get(), nullptr) << "a destroyed component is not kept";
+  Marker* again = a->AddComponent<Marker>();
+  EXPECT_EQ(kept.Get(), again);
+}
+
+TEST_F(AutoplayTest, AMidAirStrikeLooksAtEnemiesOnly) {
+  StartGame();
+  AutoplayBot bot(runtime(), {.seed = 1});
+  std::string error;
+  ASSERT_TRUE(bot.LoadLevel(3, error)) << error;
+  Frames(1);
+  const auto* hero = Lumora::Controller::PlayerController::Instance();
+  ASSERT_NE(hero, nullptr);
+  const glm::vec3 from = hero->transform()->position();
+  app::autoplay::AimPlanner planner(1);
+  // The room's only enemy is sealed in: nothing to strike, crate or not.
+  EXPECT_FALSE(planner.Strike(from).has_value());
+  EXPECT_FALSE(planner.StrikeFoe(from).has_value());
+  // Every move leads nowhere near a strike: the planner says so, and its spot has none.
+  const std::optional<app::autoplay::Aim> move = planner.Plan(from);
+  ASSERT_TRUE(move.has_value());
+  EXPECT_EQ(move->kind, app::autoplay::Aim::Kind::MOVE);
+  EXPECT_EQ(move->flightsToStrike, 3);
+  EXPECT_FALSE(planner.Strike(move->landing).has_value());
+  // A crate in plain sight of the hero, level with him, the right wall behind it to land on.
+  engine::GameObject* crate = engine::GameObject::Create("Crate");
+  crate->SetTag("Box");
+  crate->SetLayer(engine::Physics::NameToLayer("Box"));
+  crate->transform()->SetPosition(from + glm::vec3(1.2f, 0.0f, 0.0f));
+  crate->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  const std::optional<app::autoplay::Aim> kick = planner.Strike(from);
+  ASSERT_TRUE(kick.has_value());
+  EXPECT_EQ(kick->kind, app::autoplay::Aim::Kind::CRATE);
+  EXPECT_FALSE(planner.StrikeFoe(from).has_value());
+  // Switched off, the crate is out of sight.
+  crate->SetActive(false);
+  EXPECT_FALSE(planner.Strike(from).has_value());
 }
 
 TEST(AutoplayLevels, ReadsRangesAndListsAndRefusesTheRest) {
