@@ -97,7 +97,7 @@ AimPlanner::Sight AimPlanner::Look(Lumora::View::MapView* view, bool crates) {
   // looked at first, so only a crate's components are searched.
   for (engine::Scene* scene : engine::SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects())
-      if (!go->IsDestroying() && go->activeInHierarchy() && go->CompareTag("Box") &&
+      if (go && !go->IsDestroying() && go->activeInHierarchy() && go->CompareTag("Box") &&
           go->GetComponent<engine::Collider>())
         sight.crates.push_back({go.get(), Centre(*go)});
   return sight;

@@ -25,7 +25,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   answer = {Runtime::SceneVersion(), runtime, nullptr};
   for (Scene* scene : SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects()) {
-      if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
       if (T* c = go->template GetComponent<T>()) return answer.found = c;
     }
   return nullptr;
@@ -36,7 +36,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Scene* scene : SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects()) {
-      if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
       go->GetComponents(out);
     }
   return out;

@@ -125,7 +125,7 @@ GameObject* FindPathFromRoots(std::string_view path) {
   const std::string_view rootName = path.substr(0, slash);
   for (Scene* scene : SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects()) {
-      if (go->transform()->parent() || go->name() != rootName) continue;
+      if (!go || go->transform()->parent() || go->name() != rootName) continue;
       if (slash == std::string_view::npos) {
         if (go->activeInHierarchy()) return go.get();
         continue;
@@ -142,14 +142,14 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   if (nameOrPath.find('/') != std::string_view::npos) return FindPathFromRoots(nameOrPath);
   for (Scene* scene : SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects())
-      if (go->activeInHierarchy_ && !go->destroying_ && go->name_ == nameOrPath) return go.get();
+      if (go && go->activeInHierarchy_ && !go->destroying_ && go->name_ == nameOrPath) return go.get();
   return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   for (Scene* scene : SceneManager::Instance().LoadedScenes())
     for (const auto& go : scene->objects())
-      if (go->activeInHierarchy_ && !go->destroying_ && go->tag_ == tag) return go.get();
+      if (go && go->activeInHierarchy_ && !go->destroying_ && go->tag_ == tag) return go.get();
   return nullptr;
 }
 

@@ -58,7 +58,7 @@ void Runtime::ForEachLiveComponent(F&& f) {
   std::vector<Component*> snapshot;
   for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
-      if (!go->activeInHierarchy()) continue;
+      if (!go || !go->activeInHierarchy()) continue;
       const auto& comps = go->components();
       for (size_t i = 1; i < comps.size(); ++i)
         if (comps[i]->live_) snapshot.push_back(comps[i].get());
@@ -72,7 +72,7 @@ void Runtime::RefreshPassLists() {
   for (auto& list : passLists_) list.clear();
   for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
-      if (!go->activeInHierarchy()) continue;
+      if (!go || !go->activeInHierarchy()) continue;
       const auto& comps = go->components();
       for (size_t i = 1; i < comps.size(); ++i) {
         Component* c = comps[i].get();

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@ Scene::~Scene() { Clear(); }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& go : objects_)
-    if (!go->transform()->parent()) roots.push_back(go.get());
+    if (go && !go->transform()->parent()) roots.push_back(go.get());
   return roots;
 }
 
@@ -41,7 +42,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     --index;
   }
   std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+  // Clearing goes from the front, where closing up each gap would move the whole list.
+  if (!clearing_) objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
   owned->scene_ = nullptr;
   Runtime::NoteSceneChange();
   return owned;
@@ -49,13 +51,16 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::Clear() {
   // OnDestroy handlers may make or destroy objects; go on until nothing is left.
+  const bool wasClearing = std::exchange(clearing_, true);
   while (!objects_.empty()) {
     std::vector<ObjectId> roots;
     for (const auto& go : objects_)
-      if (!go->transform()->parent()) roots.push_back(go->Id());
+      if (go && !go->transform()->parent()) roots.push_back(go->Id());
     for (ObjectId id : roots)
       if (auto* go = static_cast<GameObject*>(Object::Resolve(id)); go && go->scene() == this) DestroyImmediate(go);
+    std::erase(objects_, nullptr);
   }
+  clearing_ = wasClearing;
 }
 
 SceneManager::SceneManager() : active_(std::make_unique<Scene>("Untitled", -1)) {}

@@ -28,7 +28,8 @@ class Scene {
   /// Index in the build list, or -1 for scenes made in code.
   int buildIndex() const { return buildIndex_; }
 
-  /// Every object of the scene, roots and children, in creation order.
+  /// Every object of the scene, roots and children, in creation order. While the scene is being
+  /// cleared, the places of objects already deleted hold nullptr.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> GetRootGameObjects() const;
 
@@ -46,6 +47,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  bool clearing_ = false;  // released objects leave a hole instead of closing up the list
 };
 
 /// Progress of a scene load started with LoadSceneAsync.

@@ -194,6 +194,31 @@ TEST_F(CoreTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_NE(GameObject::Find("Made in GamePlay"), nullptr);
 }
 
+TEST_F(CoreTest, ObjectsLeavingASceneStillFindTheRestAndMayMakeMore) {
+  // OnDestroy during a scene change looks around and leaves something behind.
+  struct Farewell : Component {
+    void OnDestroy() override {
+      calls.push_back(std::string("sees ") + (GameObject::Find("Later") ? "Later" : "nothing") + ", roots " +
+                      std::to_string(gameObject()->scene()->GetRootGameObjects().size()));
+      if (name() == "First") GameObject::Create("Made while leaving", gameObject()->scene());
+    }
+  };
+  runtime.scenes().SetDefaultBuilder([](Scene& scene, std::string&) {
+    if (scene.name() != "Old") return true;
+    for (const char* name : {"First", "Later"}) {
+      GameObject* go = GameObject::Create(name, &scene);
+      GameObject::Create("Child", &scene)->transform()->SetParent(go->transform());
+      go->AddComponent<Farewell>();
+    }
+    return true;
+  });
+  ASSERT_TRUE(runtime.scenes().LoadNow("Old"));
+  ASSERT_TRUE(runtime.scenes().LoadNow("New"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"sees Later, roots 2", "sees nothing, roots 2"}));
+  EXPECT_TRUE(SceneManager::GetActiveScene()->objects().empty());
+  EXPECT_EQ(GameObject::Find("Made while leaving"), nullptr);
+}
+
 TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   runtime.scenes().SetDefaultBuilder([](Scene&, std::string&) { return true; });
   AsyncOperation* op = SceneManager::LoadSceneAsync("GamePlay");
