@@ -221,7 +221,9 @@ void EnemyController::Update() {
 
 void EnemyController::FaceTowards(float heroX) {
   const float s = scaleFactor;
-  transform()->SetLocalScale(heroX > transform()->position().x ? glm::vec3(s, s, s) : glm::vec3(s, s, -s));
+  const glm::vec3 scale = heroX > transform()->position().x ? glm::vec3(s, s, s) : glm::vec3(s, s, -s);
+  // Facing the same way as last frame leaves the model (and every bone under it) untouched.
+  if (transform()->localScale() != scale) transform()->SetLocalScale(scale);
 }
 
 void EnemyController::UpdateGrayFade() {
@@ -248,8 +250,9 @@ void EnemyController::FallCheck() {
     }
     if (isFail) return;
   }
+  if (countDelayFail > 0.0f) return;
   engine::Rigidbody* body = rig.Get();
-  if (body && body->velocity().y < kFailVelocity && countDelayFail <= 0.0f) {
+  if (body && body->velocity().y < kFailVelocity) {
     isFail = true;
     if (EnemyAnimationController* a = animController.Get()) a->PlayAnimFail();
   }

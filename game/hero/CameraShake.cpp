@@ -29,6 +29,7 @@ void CameraShake::Update() {
     shakeDuration -= engine::Time::DeltaTime() * decreaseFactor;
   } else {
     shakeDuration = 0.0f;
-    t->SetLocalPosition(originalPos);
+    // At rest the camera stays put: only a shake's last offset needs taking back.
+    if (t->localPosition() != originalPos) t->SetLocalPosition(originalPos);
   }
 }

@@ -34,6 +34,9 @@ const ReferenceENV* EnvOf(const engine::GameObject* surface) {
 }  // namespace
 
 void PlayerCheck::OnCheckLimit(const glm::vec3& point) {
+  // Only the probe moves between its rays, and it has no collider: the world syncs for the
+  // first ray only.
+  engine::PhysicsQueryBatch still;
   engine::Transform* probe = gameObject()->transform();
   probe->SetPosition(point);
   auto moveTo = [probe](int axis, float value) {

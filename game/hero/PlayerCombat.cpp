@@ -242,6 +242,8 @@ glm::vec3 PlayerController::AimDirection() const {
 void PlayerController::ScanAboutToHit() {
   const glm::vec3 aim = AimDirection();
   const int mask = engine::LayerMask::GetMask({"Enemy", "Boss"});
+  // Nothing moves between the rays from the check points: the world syncs for the first only.
+  engine::PhysicsQueryBatch still;
   for (const engine::Ref<engine::Transform>& point : checkPoint) {
     const engine::Transform* from = point.Get();
     if (!from) continue;

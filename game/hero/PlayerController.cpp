@@ -246,6 +246,9 @@ bool PlayerController::SelectTarget() {
     if (engine::Transform* marker = hitTrans.Get()) marker->SetPosition(p);
   };
 
+  // The three rays (and the landing probe's) look at one still scene: only the marker and the
+  // probe move in between, and neither has a collider. The world syncs for the first ray only.
+  engine::PhysicsQueryBatch still;
   engine::RaycastHit hit;
   itemTarget.Reset();
   if (engine::Physics::Raycast(origin, aim, hit, engine::Physics::INFINITE_DISTANCE,

@@ -57,7 +57,8 @@ class RopeBridge : public engine::Component {
   float CurrentLength() const;
 
  private:
-  void ApplyConstraint();
+  /// The constraint passes of one step (kConstraintPasses of them).
+  void ApplyConstraints();
   glm::vec2 StartXY() const;
   float depth_ = 0.0f;
 };

@@ -10,7 +10,8 @@ LUMORA_COMPONENT(Lumora::UI::CanvasFit, CanvasFit) {}
 namespace Lumora::UI {
 
 void CanvasFit::Fit() {
-  engine::Canvas* canvas = gameObject()->GetComponent<engine::Canvas>();
+  if (!canvas_) canvas_ = gameObject()->GetComponent<engine::Canvas>();
+  engine::Canvas* canvas = canvas_.Get();
   if (!canvas || engine::Screen::Width() <= 0 || engine::Screen::Height() <= 0) return;
   const float screenAspect = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
   const float referenceAspect = canvas->referenceResolution.x / canvas->referenceResolution.y;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
 
 namespace Lumora::UI {
 
@@ -15,6 +17,8 @@ class CanvasFit : public engine::Component {
 
  private:
   void Fit();
+  /// The canvas on this object, looked up again only while there is none.
+  engine::Ref<engine::Canvas> canvas_;
 };
 
 }  // namespace Lumora::UI

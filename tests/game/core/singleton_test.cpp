@@ -22,6 +22,30 @@ TEST(SingletonTest, FindsTheSceneInstanceOrMakesOne) {
   EXPECT_EQ(Screens::Instance(), made);
 }
 
+TEST(SingletonTest, OnceTheKnownInstanceIsGoneAnotherPlacedOneIsFoundElseOneIsMade) {
+  engine::Runtime runtime;
+  Screens* first = Screens::Instance();
+  ASSERT_NE(first, nullptr);
+  engine::DestroyImmediate(first->gameObject());
+  Screens* second = Screens::Instance();
+  ASSERT_NE(second, nullptr) << "none left anywhere: a new one is made";
+  EXPECT_NE(second->gameObject(), nullptr);
+
+  // One placed on an inactive object, never woken, while the known one still lives.
+  engine::GameObject* holder = engine::GameObject::Create("Holder");
+  holder->SetActive(false);
+  Screens* placed = holder->AddComponent<Screens>();
+  EXPECT_EQ(Screens::Instance(), second);
+  engine::DestroyImmediate(second->gameObject());
+  EXPECT_EQ(Screens::Instance(), placed) << "the placed one is found once the known one is gone";
+
+  engine::DestroyImmediate(holder);
+  Screens* made = Screens::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->gameObject()->activeSelf()) << "a made one, not the inactive placed one";
+  EXPECT_EQ(Screens::Instance(), made);
+}
+
 TEST(SingletonTest, SdkSingletonAnswersNothingOnceDestroyed) {
   engine::Runtime runtime;
   Sdk::Reset();

@@ -1,6 +1,8 @@
 // The web lines: a RopeBridge hangs between its ends at its rest distance, and a fired web
 // line grows over the first second of its travel and is reeled in by the retraction.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameData.h"
@@ -55,6 +57,66 @@ TEST_F(Rope, ASlackLineSagsBelowItsEnds) {
   for (const RopeSegment& s : rope->ropeSegments) lowest = std::min(lowest, s.posNow.y);
   EXPECT_LT(lowest, 2.0f);
   EXPECT_NEAR(rope->ropeSegments.back().posNow.x, 1.0f, 0.01f);
+}
+
+/// One step the plain way: move, then pass after pass, each pinning both ends first.
+void PlainStep(std::vector<RopeSegment>& segs, glm::vec2 start, glm::vec2 end, float restLength, float dt) {
+  for (size_t i = 1; i < segs.size(); ++i) {
+    const glm::vec2 velocity = segs[i].posNow - segs[i].posOld;
+    segs[i].posOld = segs[i].posNow;
+    segs[i].posNow += velocity + glm::vec2(0.0f, -1.0f) * dt;
+  }
+  for (int pass = 0; pass < RopeBridge::kConstraintPasses; ++pass) {
+    segs.front().posNow = start;
+    segs.back().posNow = end;
+    for (size_t i = 0; i + 1 < segs.size(); ++i) {
+      RopeSegment& a = segs[i];
+      RopeSegment& b = segs[i + 1];
+      const glm::vec2 delta = a.posNow - b.posNow;
+      const float dist = glm::length(delta);
+      if (dist < 1e-6f) continue;
+      const float err = std::abs(dist - restLength);
+      const glm::vec2 change = (dist > restLength ? delta / dist : -delta / dist) * err;
+      if (i == 0) {
+        b.posNow += change;
+      } else {
+        a.posNow -= change * 0.5f;
+        b.posNow += change * 0.5f;
+      }
+    }
+  }
+}
+
+TEST_F(Rope, TheStepGivesTheSegmentsOfPlainPassAfterPassToTheBit) {
+  struct Case {
+    int segments;
+    glm::vec3 from, to;
+  };
+  for (const Case c : {Case{25, {-2, 3, -6.9f}, {2, 3, -6.9f}}, Case{25, {0, 3, -6.9f}, {0, 3, -6.9f}},
+                       Case{2, {-1, 3, -6.9f}, {1, 4, -6.9f}}, Case{3, {-1, 3, -6.9f}, {1, 2, -6.9f}}}) {
+    SCOPED_TRACE(c.segments);
+    RopeBridge* rope = MakeRope(c.from, c.to, 0.0f);
+    rope->segmentLength = c.segments;
+    Frames(1);
+    ASSERT_EQ(rope->ropeSegments.size(), static_cast<size_t>(c.segments));
+    std::vector<RopeSegment> plain = rope->ropeSegments;
+    engine::Transform* end = rope->EndPoint.Get();
+    for (int step = 0; step < 120; ++step) {
+      // The end flies out and swings while the line lets out, then reels in.
+      end->SetPosition(c.to + glm::vec3(std::sin(step * 0.1f), 0.5f * std::cos(step * 0.07f), 0.0f));
+      rope->ropeSegLen = 0.15f * std::abs(std::sin(step * 0.03f));
+      const glm::vec3 hand = rope->StartPoint->position(), tip = end->position();
+      PlainStep(plain, {hand.x, hand.y}, {tip.x, tip.y}, rope->ropeSegLen, 0.02f);
+      rope->Simulate(0.02f);
+      for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(rope->ropeSegments[i].posNow.x, plain[i].posNow.x) << step << " " << i;
+        ASSERT_EQ(rope->ropeSegments[i].posNow.y, plain[i].posNow.y) << step << " " << i;
+        ASSERT_EQ(rope->ropeSegments[i].posOld.x, plain[i].posOld.x) << step << " " << i;
+        ASSERT_EQ(rope->ropeSegments[i].posOld.y, plain[i].posOld.y) << step << " " << i;
+      }
+    }
+    engine::Destroy(rope->gameObject());
+  }
 }
 
 TEST_F(Rope, AFiredLineGrowsForTheFirstSecondOfItsTravelOnly) {

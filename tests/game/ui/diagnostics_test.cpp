@@ -1,19 +1,23 @@
 // The diagnostics of the game scene: the offline dialog (and the MREC it hides and gives
-// back), the debug panel's no-ads switch and level jump, and the random level background.
+// back), the debug panel's no-ads switch and level jump, the random level background, and the
+// canvas fit that follows the screen's shape.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Find.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Data.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/Mrec.h"
+#include "game/ui/CanvasFit.h"
 #include "game/ui/DebugView.h"
 #include "game/ui/RandomBG.h"
 #include "game/ui/SystemCheck.h"
@@ -128,6 +132,31 @@ TEST(RandomBGTest, EveryBackgroundCanBeDrawnAndNothingElse) {
     engine::Destroy(bg);
   }
   EXPECT_EQ(drawn.size(), 3u);
+}
+
+TEST(CanvasFitTest, TheCanvasFollowsTheScreenAndACanvasPutOnLaterIsFittedToo) {
+  engine::Runtime runtime;
+  engine::GameObject* node = engine::GameObject::Create("Canvas");
+  node->AddComponent<Lumora::UI::CanvasFit>();
+  runtime.RunFrames(1);  // no canvas yet: nothing to fit
+  struct Case {
+    int width, height;
+    float match;
+  };
+  const Case tablet{1536, 2048, 1.0f}, tallPhone{1080, 2340, 0.0f};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto* canvas = node->AddComponent<engine::Canvas>();
+    for (const Case c : {tablet, tallPhone, tablet}) {
+      engine::Screen::SetSize(c.width, c.height);
+      runtime.RunFrames(1);
+      EXPECT_EQ(canvas->matchWidthOrHeight, c.match) << c.width << "x" << c.height;
+    }
+    // The canvas goes; the next one put on the object is fitted as the first was.
+    engine::Destroy(canvas);
+    runtime.RunFrames(1);
+  }
+  engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
