@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderRegistry.h"
 #include "game/sdk/AdMobBanner.h"
 #include "game/sdk/AdmobNative.h"
 #include "game/sdk/FirebaseManager.h"
@@ -65,6 +66,7 @@ std::string Game::Start(engine::Runtime& runtime, const StartupOptions& options)
   services_ = std::make_unique<services::Services>(servicesConfig);
   services::Services::SetCurrent(services_.get());
   if (options.headlessAudio) runtime.Get<engine::AudioSystem>().SetBackend(std::make_unique<engine::NullAudioBackend>());
+  runtime.Get<engine::RenderRegistry>().SetDrawn(options.drawn);
 
   if (auto layers = engine::Physics::LoadLayers("physics"); !layers) return layers.error();
   engine::SceneLoader::SetLayerResolver([](std::string_view name) { return engine::Physics::NameToLayer(name); });

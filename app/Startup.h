@@ -26,6 +26,9 @@ struct StartupOptions {
   std::string scene;
   /// Headless runs play sounds on the recording null backend; the window installs its own.
   bool headlessAudio = true;
+  /// Whether a renderer draws the world (the window, a screenshot). Headless runs skip the
+  /// work that only feeds drawing (engine::RenderRegistry::SetDrawn).
+  bool drawn = false;
 };
 
 /// The default folders: content next to the source tree (set at build time), data under

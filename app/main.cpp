@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string error;
+    options.drawn = true;  // the window or the screenshot draws every particle
     if (!screenshot.empty()) {
       platform::ScreenshotOptions shot;
       shot.output = screenshot;

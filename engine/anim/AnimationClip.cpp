@@ -56,7 +56,39 @@ glm::quat SampleKeys(const std::vector<RotationKey>& keys, float t, AnimationInt
   size_t a = 0, b = 0;
   float f = 0.0f;
   if (!Bracket(keys, t, interpolation, a, b, f)) return keys[a].value;
+  const RotationKey& k = keys[a];
+  // glm::slerp's two branches with its per-arc terms taken from the key.
+  const glm::quat& x = k.value;
+  const glm::quat& z = k.arcEnd;
+  switch (k.arc) {
+    case RotationKey::Arc::MIX:
+      return glm::quat(glm::mix(x.w, z.w, f), glm::mix(x.x, z.x, f), glm::mix(x.y, z.y, f), glm::mix(x.z, z.z, f));
+    case RotationKey::Arc::SLERP:
+      return (std::sin((1.0f - f) * k.arcAngle) * x + std::sin(f * k.arcAngle) * z) / k.arcSin;
+    case RotationKey::Arc::UNPREPARED:
+      break;
+  }
   return glm::slerp(keys[a].value, keys[b].value, f);
+}
+
+void PrepareArcs(std::vector<RotationKey>& keys) {
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    RotationKey& k = keys[i];
+    // The same steps as glm::slerp up to the point where the fraction comes in.
+    k.arcEnd = keys[i + 1].value;
+    float cosTheta = glm::dot(k.value, k.arcEnd);
+    if (cosTheta < 0.0f) {
+      k.arcEnd = -k.arcEnd;
+      cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>()) {
+      k.arc = RotationKey::Arc::MIX;
+    } else {
+      k.arc = RotationKey::Arc::SLERP;
+      k.arcAngle = std::acos(cosTheta);
+      k.arcSin = std::sin(k.arcAngle);
+    }
+  }
 }
 
 namespace anim_detail {
@@ -151,6 +183,7 @@ void ReadClip(const Json& j, const std::string& path, JsonReader& r, AnimationCl
         for (size_t k = 1; k < track.rotation.size(); ++k)
           if (glm::dot(track.rotation[k - 1].value, track.rotation[k].value) < 0.0f)
             track.rotation[k].value = -track.rotation[k].value;
+        PrepareArcs(track.rotation);
         if (!t.contains("position") && !t.contains("rotation") && !t.contains("scale"))
           r.Error(trackPath, "animates nothing (give position, rotation or scale keys)");
         for (const AnimationTrack& other : out.tracks)

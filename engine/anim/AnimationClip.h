@@ -30,7 +30,16 @@ struct VectorKey {
 struct RotationKey {
   float time = 0.0f;  // seconds from the start of the clip
   glm::quat value{1.0f, 0.0f, 0.0f, 0.0f};
+  // The arc to the next key, found once by PrepareArcs so that sampling skips the acos and
+  // one sin of every slerp (with the same result, to the bit, as glm::slerp).
+  enum class Arc : unsigned char { UNPREPARED, MIX, SLERP } arc = Arc::UNPREPARED;
+  glm::quat arcEnd{1.0f, 0.0f, 0.0f, 0.0f};  // the next key's value, negated if that is the shorter way
+  float arcAngle = 0.0f;                      // radians (SLERP)
+  float arcSin = 0.0f;                        // sin(arcAngle)
 };
+
+/// Fills in the arcs between neighbouring keys (ReadClip does it for every clip it reads).
+void PrepareArcs(std::vector<RotationKey>& keys);
 
 struct AnimationTrack {
   std::string path;  // bone path relative to the Animator's object

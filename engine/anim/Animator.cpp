@@ -306,6 +306,12 @@ void Animator::ApplyPose(const AnimatorController& ctrl) {
   for (size_t i = 0; i < layers_.size(); ++i) {
     const LayerPlayback& l = layers_[i];
     const AnimatorLayer& def = ctrl.layers()[i];
+    if (i == 0 && !l.fading) {
+      // The first layer at full weight and without a fade replaces what it samples: sample
+      // straight over the bind pose (BlendOver would copy the same values across).
+      pose_.Sample(def.states[static_cast<size_t>(l.current.state)], l.current.time);
+      continue;
+    }
     from_.Sample(def.states[static_cast<size_t>(l.current.state)], l.current.time);
     const AnimatorPose* to = nullptr;
     float fade = 0.0f;
@@ -317,15 +323,26 @@ void Animator::ApplyPose(const AnimatorController& ctrl) {
     BlendOver(pose_, from_, to, fade, i == 0 ? 1.0f : l.weight);
   }
   for (size_t i = 0; i < bones_.size(); ++i) {
-    Transform* bone = bones_[i].transform.Get();
+    Bone& b = bones_[i];
+    Transform* bone = b.transform.Get();
     if (!bone) continue;
-    const unsigned char channels = bones_[i].channels;
+    const unsigned char channels = b.channels;
     // Unchanged values are left alone, so a still pose does not dirty the bones every frame.
     if ((channels & CHANNEL_POSITION) && bone->localPosition() != pose_.position[i])
       bone->SetLocalPosition(pose_.position[i]);
     if (channels & CHANNEL_ROTATION) {
-      const glm::quat q = glm::normalize(pose_.rotation[i]);
-      if (bone->localRotation() != q) bone->SetLocalRotation(q);
+      const glm::quat& raw = pose_.rotation[i];
+      if (!b.rotationSettled || raw != b.settledPose || bone->localRotation() != b.settledBone) {
+        const glm::quat q = glm::normalize(raw);
+        // The bone keeps normalize(q), which may differ from q in the last bit: a still pose
+        // compares against what the bone would keep, so it does not move its children's
+        // versions (and the physics bodies that follow them) every frame.
+        if (const glm::quat& now = bone->localRotation(); now != q && now != glm::normalize(q))
+          bone->SetLocalRotation(q);
+        b.rotationSettled = true;
+        b.settledPose = raw;
+        b.settledBone = bone->localRotation();
+      }
     }
     if ((channels & CHANNEL_SCALE) && bone->localScale() != pose_.scale[i]) bone->SetLocalScale(pose_.scale[i]);
   }

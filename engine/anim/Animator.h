@@ -213,6 +213,11 @@ class Animator final : public Component {
   struct Bone {
     Ref<Transform> transform;
     unsigned char channels = 0;  // what the controller writes
+    // The pose rotation last handled and the rotation the bone held after it: while both
+    // still match, the rotation needs no normalising and no write.
+    bool rotationSettled = false;
+    glm::quat settledPose{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat settledBone{1.0f, 0.0f, 0.0f, 0.0f};
   };
   enum class Flow { CONTINUE, LAYER_CHANGED, STOP };
 

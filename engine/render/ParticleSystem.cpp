@@ -171,28 +171,48 @@ float ParticleSystem::Sample(const FloatRange& range) {
 
 void ParticleSystem::EmitOne() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Particle p;
+  if (!drawn_ && !(startLifetime.max > startLifetime.min)) {
+    // Undrawn with a fixed lifetime: no number drawn could change anything left to see.
+    p.startLifetime = p.remainingLifetime = std::max(startLifetime.min, 1e-4f);
+    particles_.push_back(p);
+    return;
+  }
+  // Otherwise the numbers are drawn the same way drawn or not, so lifetimes (and with them
+  // isPlaying and the counts) never depend on whether anything draws.
+  glm::vec3 ball(0.0f);
+  glm::vec2 disc(0.0f);
+  if (shape.type == ParticleShapeType::SPHERE)
+    ball = random_.InsideUnitSphere();
+  else
+    disc = random_.InsideUnitCircle();
+  const float speed = Sample(startSpeed);
+  p.startLifetime = std::max(Sample(startLifetime), 1e-4f);
+  p.remainingLifetime = p.startLifetime;
+  p.startSize = std::max(Sample(startSize), 0.0f);
+  p.size = p.startSize;
+  if (!drawn_) {
+    particles_.push_back(p);
+    return;
+  }
+
   glm::vec3 position(0.0f), direction(0.0f, 0.0f, 1.0f);
   const float radius = std::max(shape.radius, 0.0f);
   switch (shape.type) {
-    case ParticleShapeType::SPHERE: {
-      const glm::vec3 p = random_.InsideUnitSphere();
-      position = p * radius;
-      direction = glm::length(p) > 1e-6f ? glm::normalize(p) : glm::vec3(0.0f, 0.0f, 1.0f);
+    case ParticleShapeType::SPHERE:
+      position = ball * radius;
+      direction = glm::length(ball) > 1e-6f ? glm::normalize(ball) : glm::vec3(0.0f, 0.0f, 1.0f);
       break;
-    }
     case ParticleShapeType::CONE: {
-      const glm::vec2 c = random_.InsideUnitCircle();
       const float spread = std::tan(glm::radians(std::clamp(shape.angle, 0.0f, 89.0f)));
-      position = glm::vec3(c * radius, 0.0f);
-      direction = glm::normalize(glm::vec3(c * spread, 1.0f));
+      position = glm::vec3(disc * radius, 0.0f);
+      direction = glm::normalize(glm::vec3(disc * spread, 1.0f));
       break;
     }
-    case ParticleShapeType::CIRCLE: {
-      const glm::vec2 c = random_.InsideUnitCircle();
-      position = glm::vec3(c * radius, 0.0f);
-      direction = glm::length(c) > 1e-6f ? glm::vec3(glm::normalize(c), 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    case ParticleShapeType::CIRCLE:
+      position = glm::vec3(disc * radius, 0.0f);
+      direction = glm::length(disc) > 1e-6f ? glm::vec3(glm::normalize(disc), 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
       break;
-    }
   }
   if (simulationSpace == ParticleSimulationSpace::WORLD) {
     const Transform* t = transform();
@@ -201,25 +221,12 @@ void ParticleSystem::EmitOne() {
     const glm::vec3 scaled = t->TransformVector(direction);
     direction = glm::length(scaled) > 1e-6f ? glm::normalize(scaled) : t->TransformDirection(direction);
   }
-
-  Particle p;
   p.position = position;
-  p.velocity = direction * Sample(startSpeed);
-  p.startLifetime = std::max(Sample(startLifetime), 1e-4f);
-  p.remainingLifetime = p.startLifetime;
-  p.startSize = std::max(Sample(startSize), 0.0f);
-  p.size = p.startSize;
+  p.velocity = direction * speed;
   p.startColor = startColor;
   p.color = startColor * colorOverLifetimeStart;
   particles_.push_back(p);
-
-  if (particles_.size() == 1) {
-    localBounds_ = {p.position, p.position};
-    largestSize_ = p.size;
-  } else {
-    localBounds_.Encapsulate(p.position);
-    largestSize_ = std::max(largestSize_, p.size);
-  }
+  boundsStale_ = true;
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -230,26 +237,40 @@ void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0.0f) || (!playing_ && particles_.empty())) return;
   const float dt = seconds;
 
-  glm::vec3 gravity = kGravity * gravityModifier;
-  if (simulationSpace == ParticleSimulationSpace::LOCAL && gravityModifier != 0.0f) {
-    gravity = glm::mat3(transform()->worldToLocalMatrix()) * gravity;
-    if (!std::isfinite(gravity.x + gravity.y + gravity.z)) gravity = glm::vec3(0.0f);  // a zero scale
-  }
-
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.remainingLifetime -= dt;
-    if (p.remainingLifetime <= 0.0f) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
+  if (drawn_) {
+    glm::vec3 gravity = kGravity * gravityModifier;
+    if (simulationSpace == ParticleSimulationSpace::LOCAL && gravityModifier != 0.0f) {
+      gravity = glm::mat3(transform()->worldToLocalMatrix()) * gravity;
+      if (!std::isfinite(gravity.x + gravity.y + gravity.z)) gravity = glm::vec3(0.0f);  // a zero scale
     }
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
-    const float age = 1.0f - p.remainingLifetime / p.startLifetime;
-    p.color = p.startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, age);
-    p.size = p.startSize * glm::mix(1.0f, sizeOverLifetimeEnd, age);
-    ++i;
+    for (size_t i = 0; i < particles_.size();) {
+      Particle& p = particles_[i];
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime <= 0.0f) {
+        p = particles_.back();
+        particles_.pop_back();
+        continue;
+      }
+      p.velocity += gravity * dt;
+      p.position += p.velocity * dt;
+      const float age = 1.0f - p.remainingLifetime / p.startLifetime;
+      p.color = p.startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, age);
+      p.size = p.startSize * glm::mix(1.0f, sizeOverLifetimeEnd, age);
+      ++i;
+    }
+    boundsStale_ = true;
+  } else {
+    // Nothing draws them: only lifetimes run out, in the same order as above.
+    for (size_t i = 0; i < particles_.size();) {
+      Particle& p = particles_[i];
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime <= 0.0f) {
+        p = particles_.back();
+        particles_.pop_back();
+        continue;
+      }
+      ++i;
+    }
   }
 
   if (emitting_) {
@@ -279,15 +300,6 @@ void ParticleSystem::Simulate(float seconds) {
     }
   }
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
-
-  if (!particles_.empty()) {
-    localBounds_ = {particles_[0].position, particles_[0].position};
-    largestSize_ = 0.0f;
-    for (const Particle& p : particles_) {
-      localBounds_.Encapsulate(p.position);
-      largestSize_ = std::max(largestSize_, p.size);
-    }
-  }
 }
 
 glm::mat4 ParticleSystem::simulationToWorld() const {
@@ -299,13 +311,24 @@ Bounds ParticleSystem::bounds() const {
     const glm::vec3 at = transform()->position();
     return {at, at};
   }
+  if (boundsStale_) {
+    boundsStale_ = false;
+    localBounds_ = {particles_[0].position, particles_[0].position};
+    largestSize_ = 0.0f;
+    for (const Particle& p : particles_) {
+      localBounds_.Encapsulate(p.position);
+      largestSize_ = std::max(largestSize_, p.size);
+    }
+  }
   Bounds local = localBounds_;
   local.Expand(0.5f * largestSize_);
   return TransformBounds(local, simulationToWorld());
 }
 
 void ParticleSystem::OnEnable() {
-  RenderRegistry::Current().Add(this);
+  RenderRegistry& registry = RenderRegistry::Current();
+  registry.Add(this);
+  drawn_ = registry.drawn();
   autoPlayDue_ = true;
 }
 

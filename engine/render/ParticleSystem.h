@@ -10,6 +10,11 @@
 // Deterministic: each system draws its own numbers from a generator seeded once from
 // engine::Random (or from randomSeed), so an effect never shifts the game's own sequence.
 // No allocation per frame once the particle count has reached its usual peak.
+//
+// Headless (RenderRegistry::drawn() false) nothing draws the particles, so each one keeps
+// only its lifetime: playing, emitting, the cycle time and the particle count are exactly
+// what a drawn run shows (random lifetimes come from the same draws), while positions,
+// velocities, colours, sizes and bounds are left unsimulated.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +110,7 @@ class ParticleSystem final : public Renderer {
   /// Seconds into the current cycle.
   float time() const { return time_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
+  /// Only lifetimes are kept while nothing draws (see the top of this file).
   std::span<const Particle> particles() const { return particles_; }
   /// Maps particle positions to the world: identity in WORLD space, the transform in LOCAL.
   glm::mat4 simulationToWorld() const;
@@ -113,6 +119,10 @@ class ParticleSystem final : public Renderer {
 
   /// Advances by `seconds` of its own time base; the runtime calls this once per frame.
   void Simulate(float seconds);
+
+  /// Whether the particles are simulated for drawing; RenderRegistry keeps it in step with
+  /// its drawn() setting.
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -136,8 +146,11 @@ class ParticleSystem final : public Renderer {
   bool autoPlayDue_ = false;  // became live; playOnAwake is read on the next step
   float time_ = 0.0f;
   float rateCarry_ = 0.0f;  // fraction of a particle owed by the rate
-  Bounds localBounds_;      // simulation space, without particle sizes
-  float largestSize_ = 0.0f;
+  bool drawn_ = true;        // false: particles keep their lifetimes only
+  // Bounds are found when asked for (the renderer culls and sorts with them), not every step.
+  mutable Bounds localBounds_;  // simulation space, without particle sizes
+  mutable float largestSize_ = 0.0f;
+  mutable bool boundsStale_ = false;
 };
 
 }  // namespace engine

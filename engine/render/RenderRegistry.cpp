@@ -14,4 +14,13 @@ void RenderRegistry::Tick() {
   }
 }
 
+void RenderRegistry::SetDrawn(bool drawn) {
+  if (drawn == drawn_) return;
+  drawn_ = drawn;
+  for (ParticleSystem* ps : particles_) {
+    if (drawn) ps->Clear(false);
+    ps->SetDrawn(drawn);
+  }
+}
+
 }  // namespace engine

@@ -2,7 +2,12 @@
 // by the components themselves from OnEnable/OnDisable, and the particle simulation step
 // (order LATE: after LateUpdate, so effects see this frame's final positions).
 //
-// Game code reads it through RenderWorld, Camera::main() and Light::Main().
+// Game code reads it through RenderWorld, Camera::main() and Light::Main(). Whoever starts a
+// run without a renderer says so before the first frame:
+//
+//   runtime.Get<engine::RenderRegistry>().SetDrawn(false);   // headless: nothing draws
+//
+// after which the work that only feeds drawing is skipped (ParticleSystem.h tells what is kept).
 #pragma once
 
 #include <algorithm>
@@ -32,6 +37,13 @@ class RenderRegistry final : public Subsystem {
 
   SubsystemOrder Order() const override { return SubsystemOrder::LATE; }
   void Tick() override;
+
+  /// Whether a renderer draws this runtime (a window, a screenshot, a test that reads the
+  /// particles); true unless told otherwise.
+  bool drawn() const { return drawn_; }
+  /// Turning drawing on clears the live systems' particles: simulated undrawn, they carry
+  /// lifetimes only and would show at their systems' origins.
+  void SetDrawn(bool drawn);
 
   // In the order they became live.
   const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -63,6 +75,7 @@ class RenderRegistry final : public Subsystem {
   }
 
   Runtime& runtime_;
+  bool drawn_ = true;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;

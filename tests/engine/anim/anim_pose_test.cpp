@@ -1,6 +1,7 @@
 // Poses and clip events: interpolation, rotations, the bind pose, Rebind, and events firing
 // once per pass and in order, also when their handlers change the animator under them.
 #include <glm/gtc/constants.hpp>
+#include <nlohmann/json.hpp>
 
 #include "tests/engine/anim/AnimWorld.h"
 
@@ -80,6 +81,30 @@ TEST_F(AnimatorPoses, RotationKeysSlerpTheShortWayRound) {
   }
 }
 
+TEST_F(AnimatorPoses, SampledRotationsAreExactlyTheSlerpOfTheirKeys) {
+  // Arcs of every size, from keys a hair apart (where slerp mixes) to nearly half a turn.
+  nlohmann::json keys = nlohmann::json::array();
+  const float angles[] = {0, 0.001f, 0.002f, 3, 40, 41.5f, 120, 299, 300, 10, 200, 200};
+  for (size_t i = 0; i < std::size(angles); ++i)
+    keys.push_back({static_cast<float>(i) * 0.1f, angles[i] * 0.3f, angles[i], -angles[i] * 0.7f});
+  auto clip = AnimationClips::Parse({{"length", 1.1f}, {"tracks", {{{"path", "Body"}, {"rotation", keys}}}}}, "Arcs",
+                                    "test");
+  ASSERT_TRUE(clip.ok()) << clip.error();
+  const std::vector<RotationKey>& rotation = (*clip)->tracks[0].rotation;
+  for (int step = 0; step <= 1100; ++step) {
+    const float t = static_cast<float>(step) * 0.001f;
+    size_t a = 0;
+    while (a + 1 < rotation.size() && rotation[a + 1].time <= t) ++a;
+    const glm::quat expected =
+        a + 1 < rotation.size()
+            ? glm::slerp(rotation[a].value, rotation[a + 1].value,
+                         (t - rotation[a].time) / (rotation[a + 1].time - rotation[a].time))
+            : rotation.back().value;
+    const glm::quat sampled = SampleKeys(rotation, t, AnimationInterpolation::LINEAR);
+    ASSERT_TRUE(sampled == expected) << "at " << t << " s";
+  }
+}
+
 TEST_F(AnimatorPoses, BonesAStateLeavesAloneReturnToTheirBindPose) {
   Rig rig = MakeRig(Controller("Anim/Hero", R"({
     "clips": {
@@ -97,6 +122,31 @@ TEST_F(AnimatorPoses, BonesAStateLeavesAloneReturnToTheirBindPose) {
   EXPECT_TRUE(Near(rig.arm->localRotation(), glm::quat(1, 0, 0, 0)));
   EXPECT_TRUE(Near(rig.body->localPosition(), {0, 2, 0}));
   EXPECT_TRUE(Near(rig.hero->transform()->localPosition(), {3, 0, 0}));
+}
+
+TEST_F(AnimatorPoses, AHeldPoseLeavesItsBonesAloneUntilSomethingElseMovesThem) {
+  // Many angles, so some land where normalising the sampled rotation again moves its last bit.
+  for (int degrees = 1; degrees < 180; degrees += 7) {
+    SCOPED_TRACE(std::to_string(degrees) + " degrees");
+    const std::string angle = std::to_string(degrees);
+    Rig rig = MakeRig(Controller("Anim/Hold" + angle, R"({
+      "clips": {"Hold": {"length": 0.1, "tracks": [
+        {"path": "Body", "rotation": [[0, 0, 0, 0], [0.1, )" + angle + R"(, 0, 0]]},
+        {"path": "Body/ArmL", "rotation": [[0, 0, 0, 0], [0.1, 0, )" + angle + R"(, )" + angle + R"(]]}]}},
+      "states": [{"name": "Hold", "clip": "Hold"}]
+    })"), "Hero" + angle);
+    Step(10);  // past the end of the clip: the last key holds
+    const uint32_t body = rig.body->worldVersion(), arm = rig.arm->worldVersion();
+    Step(5);
+    EXPECT_EQ(rig.body->worldVersion(), body) << "a still pose does not touch the bones";
+    EXPECT_EQ(rig.arm->worldVersion(), arm);
+
+    const glm::quat held = rig.arm->localRotation();
+    rig.arm->SetLocalRotation(glm::quat(1, 0, 0, 0));  // game code moves an animated bone
+    Step();
+    EXPECT_EQ(rig.arm->localRotation(), held) << "the next frame puts it back";
+    rig.hero->SetActive(false);
+  }
 }
 
 TEST_F(AnimatorPoses, RebindRestoresTheBindPoseAndTheDefaults) {

@@ -3,6 +3,7 @@
 
 #include "RenderTestWorld.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderRegistry.h"
 
 using namespace engine;
 using render_test::RenderTestWorld;
@@ -210,6 +211,92 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameEffectAndTheGameSequenceIsUntouched)
   EXPECT_NE(a, c);
   EXPECT_EQ(drawA, drawB);
   EXPECT_EQ(drawA, drawD) << "ten times the particles leave the game's random numbers alone";
+}
+
+TEST_F(ParticleTest, WithoutARendererPlayingEmittingAndCountsMatchADrawnRunFrameByFrame) {
+  // Each case plays in a runtime that draws and in one that does not; frame by frame the
+  // states game code can read must agree, and so must the game's own random numbers after.
+  struct Case {
+    const char* name;
+    ParticleShapeType shape;
+    ParticleSimulationSpace space;
+    bool loop;
+    int burst;
+    float rate;
+    int maxParticles;
+    FloatRange lifetime;
+  };
+  const std::vector<Case> cases = {
+      {"one-shot burst", ParticleShapeType::SPHERE, ParticleSimulationSpace::WORLD, false, 12, 0.0f, 1000, {0.1f, 0.6f}},
+      {"looping rate", ParticleShapeType::CONE, ParticleSimulationSpace::LOCAL, true, 3, 45.0f, 1000, {0.2f, 0.5f}},
+      {"capped", ParticleShapeType::CIRCLE, ParticleSimulationSpace::WORLD, true, 20, 90.0f, 15, {0.05f, 0.9f}},
+      {"trail of a fixed lifetime", ParticleShapeType::SPHERE, ParticleSimulationSpace::WORLD, true, 0, 120.0f, 1000,
+       {0.18f}},
+  };
+  const auto play = [](const Case& c, bool drawn) {
+    Runtime rt(RuntimeConfig{3, 1080, 1920});
+    rt.Get<RenderRegistry>().SetDrawn(drawn);
+    GameObject* go = GameObject::Create("Fx");
+    go->transform()->SetPosition({1, 2, 0});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->shape.type = c.shape;
+    ps->simulationSpace = c.space;
+    ps->loop = c.loop;
+    ps->duration = 0.4f;
+    ps->burstCount = c.burst;
+    ps->rateOverTime = c.rate;
+    ps->maxParticles = c.maxParticles;
+    ps->startLifetime = c.lifetime;
+    ps->startSpeed = FloatRange(1.0f, 3.0f);
+    ps->startSize = FloatRange(0.1f, 0.3f);
+    ps->gravityModifier = 0.5f;
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 90; ++frame) {
+      if (frame == 50) ps->Stop();
+      if (frame == 60) ps->Emit(4);
+      if (frame == 70) ps->Play();
+      go->transform()->Translate({0.01f, 0, 0});
+      rt.RunFrames(1);
+      frames.push_back(std::to_string(ps->particleCount()) + (ps->isPlaying() ? " playing" : "") +
+                       (ps->isEmitting() ? " emitting" : "") + (ps->IsAlive() ? " alive" : "") + " t=" +
+                       std::to_string(ps->time()));
+    }
+    frames.push_back("game draws " + std::to_string(Random::Value()));
+    return frames;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(play(c, false), play(c, true));
+  }
+}
+
+TEST_F(ParticleTest, BoundsFollowTheParticlesAsTheyMoveAndAsMoreAreEmitted) {
+  ParticleSystem* ps = MakeEffect();
+  ps->simulationSpace = ParticleSimulationSpace::WORLD;
+  ps->burstCount = 3;
+  ps->startLifetime = 5.0f;
+  ps->startSpeed = 4.0f;
+  ps->startSize = 0.2f;
+  ps->Play();
+  const auto holdsAll = [&] {
+    for (const Particle& p : ps->particles())
+      if (!ps->bounds().Contains(p.position)) return false;
+    return true;
+  };
+  for (int frame = 0; frame < 20; ++frame) {
+    runtime.RunFrames(1);
+    ASSERT_TRUE(holdsAll()) << "frame " << frame;
+  }
+  const Bounds before = ps->bounds();
+  ps->transform()->SetPosition({30, 0, 0});
+  ps->Emit(1);  // between steps, far from the others
+  EXPECT_TRUE(holdsAll());
+  EXPECT_GT(ps->bounds().max.x, before.max.x + 25.0f);
+  ps->Clear();
+  ps->transform()->SetPosition({-30, 0, 0});
+  ps->Emit(1);
+  EXPECT_TRUE(holdsAll());
+  EXPECT_LT(ps->bounds().max.x, -25.0f) << "only the particle alive now";
 }
 
 TEST_F(ParticleTest, APooledEffectClearsWhenPutAwayAndReplaysWhenTakenOut) {
