@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+/// Stamps of transform changes, shared by all transforms (the game runs its scenes on one
+/// thread). Starts above the stamp of a new transform.
+uint64_t gLastStamp = 1;
+
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
   if (d < 0.0f) d += 360.0f;
@@ -34,7 +38,9 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 Transform::~Transform() {
-  // Children are destroyed by their GameObjects; here only the links are cut.
+  // Children are destroyed by their GameObjects; here only the links are cut. Their world
+  // versions stay as they were: each keeps the latest stamp it had from above.
+  for (Transform* c : children_) c->stamp_ = c->WorldStamp();
   DetachFromParent();
   for (Transform* c : children_) {
     c->parent_ = nullptr;
@@ -48,15 +54,22 @@ void Transform::ForgetRotation() {
 }
 
 void Transform::MarkDirty() {
-  ++worldVersion_;
-  rotationStale_ = true;
-  if (dirty_) {
-    // Children of a dirty transform are dirty already; only their versions move on.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
+  stamp_ = ++gLastStamp;
+  Invalidate();
+}
+
+void Transform::Invalidate() {
+  // Everything below a fully stale transform is fully stale already.
+  if (dirty_ && rotationStale_ && versionStale_) return;
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  rotationStale_ = true;
+  versionStale_ = true;
+  for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::RefreshStamp() const {
+  worldStamp_ = parent_ ? std::max(stamp_, parent_->WorldStamp()) : stamp_;
+  versionStale_ = false;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -80,22 +80,35 @@ class Transform final : public Component {
 
   /// Bumped whenever this transform's world matrix may have changed (for caches such as
   /// physics bodies that follow it).
-  uint32_t worldVersion() const { return worldVersion_; }
+  uint32_t worldVersion() const { return static_cast<uint32_t>(WorldStamp()); }
 
  private:
   friend class GameObject;
+  /// This transform changed: new stamp, and the caches of its subtree go stale.
   void MarkDirty();
+  void Invalidate();
   void DetachFromParent();
   void ForgetRotation();
+  /// The latest stamp on the way up to the root: grows whenever this transform or one above
+  /// it changes (stamps come from one counter, so a change above always brings a larger one).
+  uint64_t WorldStamp() const {
+    if (versionStale_) RefreshStamp();
+    return worldStamp_;
+  }
+  void RefreshStamp() const;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The caches below are refreshed from the root down and go stale for whole subtrees, so a
+  // stale transform has only stale ones below it: marking a subtree stops where it finds one.
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
-  uint32_t worldVersion_ = 1;
+  uint64_t stamp_ = 1;  // when this transform itself last changed (local values or parent)
+  mutable uint64_t worldStamp_ = 1;
+  mutable bool versionStale_ = true;
   // The world rotation, kept until this transform or one above it changes.
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool rotationStale_ = true;

@@ -94,6 +94,8 @@ void WorldImpl::AddCollider(Collider& c) {
   auto owned = std::make_unique<ColliderState>();
   ColliderState& cs = *owned;
   cs.collider = &c;
+  cs.object = c.gameObject();
+  cs.transform = c.transform();
   cs.serial = nextSerial++;
   cs.index = colliders.size();
   colliders.push_back(std::move(owned));

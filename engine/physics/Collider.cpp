@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <glm/glm.hpp>
@@ -142,10 +144,16 @@ void Collider::OnDisable() {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (state_ && state_->actor && state_->actor->owner) return state_->actor->owner->rigidbody;
+  // Contacts ask this for every static collider they report: Rigidbody is final, so comparing
+  // the exact type is the same test as a dynamic_cast, for much less.
+  static_assert(std::is_final_v<Rigidbody>);
   for (const GameObject* go = gameObject(); go; go = go->ParentObject())
-    for (const auto& c : go->components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->IsActiveAndEnabled() && !body->IsDestroying())
-        return body;
+    for (const auto& c : go->components()) {
+      Component* component = c.get();
+      if (typeid(*component) != typeid(Rigidbody)) continue;
+      auto* body = static_cast<Rigidbody*>(component);
+      if (body->IsActiveAndEnabled() && !body->IsDestroying()) return body;
+    }
   return nullptr;
 }
 

@@ -169,8 +169,8 @@ void WorldImpl::DiffTouches(ContactBatch& out) {
     out.events.push_back(e);
   };
 
-  std::vector<TrackedPair> next;
-  next.reserve(touches.size());
+  std::vector<TrackedPair>& next = nextPairs;
+  next.clear();
   size_t i = 0, j = 0;
   while (i < touches.size() || j < pairs.size()) {
     if (j < pairs.size() && (i == touches.size() || pairs[j].key < touches[i].key)) {
@@ -186,7 +186,7 @@ void WorldImpl::DiffTouches(ContactBatch& out) {
       report(ContactEventType::ENTER, t);
     }
   }
-  pairs = std::move(next);
+  pairs.swap(next);
 }
 
 void WorldImpl::EndPairsOf(const ColliderState& cs) {

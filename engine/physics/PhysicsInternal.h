@@ -84,6 +84,10 @@ struct Actor;
 
 struct ColliderState {
   Collider* collider = nullptr;
+  // The collider's object and transform (a component never changes objects): every sync reads
+  // them for every collider.
+  const GameObject* object = nullptr;
+  const Transform* transform = nullptr;
   uint32_t serial = 0;  // per world, in registration order: orders pairs deterministically
   size_t index = 0;     // in WorldImpl::colliders
   Actor* actor = nullptr;
@@ -210,6 +214,13 @@ struct Touch {
   glm::vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
+/// An object a ray's box test found (Queries.cpp).
+struct RayProxy {
+  const btBroadphaseProxy* proxy = nullptr;
+  btScalar entry = 0.0f;  // where the ray enters its box, as a fraction of the ray
+  uint32_t order = 0;     // in the broadphase's walk
+};
+
 struct ContactBatch {
   std::vector<ContactEvent> events;
   std::vector<ContactPoint> points;
@@ -246,11 +257,12 @@ struct WorldImpl {
   // ---- sync and step (PhysicsWorld.cpp) ----
   void Step(float dt);
   /// Applies every change since the last sync; exits it finds wait in exitQueue.
-  void Sync();
+  /// `beforeStep`: a step follows at once (else a query does).
+  void Sync(bool beforeStep);
   void SyncForQuery();
   void ApplySettings();
   void CheckCollider(ColliderState& cs);
-  void SyncBody(Actor& actor);
+  void SyncBody(Actor& actor, bool beforeStep);
   void WriteBack();
 
   // ---- shapes (Shapes.cpp) ----
@@ -300,11 +312,13 @@ struct WorldImpl {
   bool draining = false;
 
   std::vector<TrackedPair> pairs;  // touching last step, sorted by key
+  std::vector<TrackedPair> nextPairs;  // DiffTouches builds the next step's here (kept for its storage)
   std::vector<Touch> touches;
   std::vector<RawPoint> rawPoints;
   std::vector<ContactEvent> exitQueue;
   ContactBatch batch;
   std::vector<std::unique_ptr<Collision>> collisionPool;  // one per nesting depth of reports
+  std::vector<RayProxy> rayProxies;  // Raycast's, kept for their storage
   int reportDepth = 0;
 };
 

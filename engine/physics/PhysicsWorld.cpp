@@ -79,14 +79,14 @@ void WorldImpl::ApplySettings() {
   }
 }
 
-void WorldImpl::Sync() {
+void WorldImpl::Sync(bool beforeStep) {
   ++busy;
   ApplySettings();
   PlacePending();
   for (size_t i = 0; i < colliders.size(); ++i)
     if (!colliders[i]->pending) CheckCollider(*colliders[i]);
   PlacePending();
-  for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+  for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], beforeStep);
   for (size_t i = 0; i < actors.size(); ++i)
     if (actors[i]->kind != ActorKind::BODY && actors[i]->refilter) Readd(*actors[i]);
   --busy;
@@ -100,11 +100,11 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
     Pend(cs);
     return;
   }
-  if (const int layer = c.gameObject()->layer(); layer != cs.layer) {
+  if (const int layer = cs.object->layer(); layer != cs.layer) {
     cs.layer = layer;
     a.refilter = true;
   }
-  const Transform* t = c.transform();
+  const Transform* t = cs.transform;
   const uint32_t version = t->worldVersion();
   const bool moved = version != cs.transformVersion;
   if (moved) {
@@ -158,7 +158,7 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
   a.body->activate(true);
 }
 
-void WorldImpl::SyncBody(Actor& a) {
+void WorldImpl::SyncBody(Actor& a, bool beforeStep) {
   Rigidbody& rb = *a.rigidbody;
   btRigidBody& body = *a.body;
   if (a.dirtyShape || !a.inWorld) {
@@ -209,10 +209,13 @@ void WorldImpl::SyncBody(Actor& a) {
   }
   a.preStepVelocity = a.sweeping ? sweep / dt : ToGlm(body.getLinearVelocity());
   a.wasAwake = body.isActive();
-  if (a.wasAwake && !moving) {
-    // Frozen axes are held at these values, exactly.
-    a.lockedPosition = a.followed->position();
-    a.lockedRotation = a.followed->rotation();
+  if (a.wasAwake && !moving && beforeStep) {
+    // Frozen axes are held at these values, exactly. Only the write-back after the step reads
+    // them, and only for what is frozen.
+    const RigidbodyConstraints c = a.applied.constraints;
+    if ((c & RigidbodyConstraints::FREEZE_POSITION) != RigidbodyConstraints::NONE)
+      a.lockedPosition = a.followed->position();
+    if (HasFlags(c, RigidbodyConstraints::FREEZE_ROTATION)) a.lockedRotation = a.followed->rotation();
   }
 }
 
@@ -249,13 +252,13 @@ void WorldImpl::WriteBack() {
     t->SetPosition(p);
     if (!rotationFrozen) t->SetRotation(q);
     a->followedVersion = t->worldVersion();
-    for (ColliderState* cs : a->colliders) cs->transformVersion = cs->collider->transform()->worldVersion();
+    for (ColliderState* cs : a->colliders) cs->transformVersion = cs->transform->worldVersion();
   }
 }
 
 void WorldImpl::Step(float stepSeconds) {
   dt = stepSeconds;
-  Sync();
+  Sync(true);
   ++busy;
   world.stepSimulation(stepSeconds, 0, stepSeconds);
   WriteBack();
@@ -278,7 +281,7 @@ void WorldImpl::Step(float stepSeconds) {
 
 void WorldImpl::SyncForQuery() {
   if (queryBatches > 0 && batchSynced) return;
-  Sync();
+  Sync(false);
   if (aabbsStale) {
     world.updateAabbs();
     aabbsStale = false;

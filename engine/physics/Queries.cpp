@@ -1,6 +1,7 @@
 // Ray and overlap queries, and the Physics:: facade that forwards to the running world.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/glm.hpp>
 
@@ -18,15 +19,54 @@ struct RayCandidate {
   btVector3 normal{0, 0, 0};
 };
 
+/// Where the segment from + t * (to - from), t in [0, 1], enters the box [lo, hi]: the
+/// smallest t inside it, or +infinity when the segment misses it.
+class SegmentEntry {
+ public:
+  SegmentEntry(const btVector3& from, const btVector3& to) : from_(from) {
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+      parallel_[i] = d[i] == 0.0f;
+      inverse_[i] = parallel_[i] ? 0.0f : 1.0f / d[i];
+    }
+  }
+
+  btScalar Into(const btVector3& lo, const btVector3& hi) const {
+    btScalar enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (parallel_[i]) {
+        if (from_[i] < lo[i] || from_[i] > hi[i]) return kMiss;
+        continue;
+      }
+      btScalar t0 = (lo[i] - from_[i]) * inverse_[i];
+      btScalar t1 = (hi[i] - from_[i]) * inverse_[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return kMiss;
+    }
+    return enter;
+  }
+
+ private:
+  static constexpr btScalar kMiss = std::numeric_limits<btScalar>::infinity();
+  btVector3 from_;
+  btVector3 inverse_;
+  bool parallel_[3];
+};
+
 class RayFilter final : public btCollisionWorld::RayResultCallback {
  public:
   RayFilter(uint32_t mask, bool triggers, std::vector<RayCandidate>* all) : mask_(mask), triggers_(triggers), all_(all) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  /// Whether the ray looks at the object at all (its layers and kind).
+  bool Wants(const btBroadphaseProxy& proxy) const {
+    const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy.m_clientObject));
     if (!a || (a->kind == ActorKind::TRIGGER && !triggers_)) return false;
     return (a->layerBits & mask_) != 0;
   }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Wants(*proxy); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const Actor* a = ActorOf(r.m_collisionObject);
@@ -55,6 +95,32 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
   uint32_t mask_;
   bool triggers_;
   std::vector<RayCandidate>* all_;
+};
+
+/// The objects a ray's box test finds, in the broadphase's order, with where the ray enters
+/// each one's box.
+struct RayProxies final : btBroadphaseRayCallback {
+  RayProxies(const btVector3& from, const btVector3& to, const RayFilter& filter, std::vector<RayProxy>& out)
+      : entry_(from, to), filter_(filter), out_(out) {
+    // As Bullet's own ray callback sets them up for its tree walk.
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (filter_.Wants(*proxy))
+      out_.push_back({proxy, entry_.Into(proxy->m_aabbMin, proxy->m_aabbMax), static_cast<uint32_t>(out_.size())});
+    return true;
+  }
+
+ private:
+  SegmentEntry entry_;
+  const RayFilter& filter_;
+  std::vector<RayProxy>& out_;
 };
 
 struct AabbCollect final : btBroadphaseAabbCallback {
@@ -120,8 +186,38 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   glm::vec3 dir;
   float reach = 0.0f;
   if (!PrepareRay(impl_->broadphase, origin, direction, maxDistance, dir, reach)) return false;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
   RayFilter filter(static_cast<uint32_t>(layerMask), triggers == QueryTriggers::COLLIDE, nullptr);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), filter);
+  // What btCollisionWorld::rayTest does, with the shapes tested nearest box first: once the
+  // ray enters an object's box no sooner than the best hit so far, neither it nor anything
+  // after it can give a nearer hit. (Bullet's hit points lie within a centimetre of the shape,
+  // and every object's box is padded by its contact threshold, 2 cm.)
+  std::vector<RayProxy>& found = impl_->rayProxies;
+  found.clear();
+  RayProxies walk(from, to, filter, found);
+  impl_->broadphase.rayTest(from, to, walk);
+  std::sort(found.begin(), found.end(), [](const RayProxy& a, const RayProxy& b) {
+    return a.entry != b.entry ? a.entry < b.entry : a.order < b.order;
+  });
+  const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+  uint32_t bestOrder = 0;
+  for (const RayProxy& p : found) {
+    const btScalar best = filter.m_closestHitFraction;
+    if (p.entry >= best) break;
+    // Bullet walks the tree in order and keeps the first of equal hits: an object it would
+    // have met before the best one may replace it at the same distance.
+    const bool before = filter.best.collider && p.order < bestOrder;
+    if (before) filter.m_closestHitFraction = std::nextafter(best, std::numeric_limits<btScalar>::infinity());
+    auto* object = static_cast<btCollisionObject*>(p.proxy->m_clientObject);
+    const ColliderState* previous = filter.best.collider;
+    const btScalar previousFraction = filter.best.fraction;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
+                                    filter);
+    if (filter.best.collider != previous || filter.best.fraction != previousFraction)
+      bestOrder = p.order;
+    else
+      filter.m_closestHitFraction = best;
+  }
   if (!filter.best.collider) return false;
   hit = HitOf(filter.best, origin, dir, reach);
   return true;

@@ -100,6 +100,99 @@ TEST_F(QueryTest, QueriesSeeObjectsMadeAndMovedThisFrameAndBodiesHitReportTheirB
   EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 1, 0})) << "an inactive object is not there";
 }
 
+TEST_F(QueryTest, TheNearestHitIsTheFirstOfAllHitsWhateverOrderObjectsWereMadeIn) {
+  // Boxes, balls and a turned box along one ray, made far to near and near to far: the nearest
+  // hit never depends on which object Bullet happens to test first.
+  const float spots[] = {14, 3, 9, 6, 11, 4.5f};
+  for (int round = 0; round < 2; ++round) {
+    std::vector<GameObject*> made;
+    for (int k = 0; k < 6; ++k) {
+      const int i = round == 0 ? k : 5 - k;
+      GameObject* go = GameObject::Create("Thing" + std::to_string(i));
+      go->transform()->SetPosition({spots[i], 0.3f * static_cast<float>(i % 3) - 0.3f, 0});
+      if (i % 2 == 0) {
+        go->AddComponent<BoxCollider>()->size = {1, 2, 2};
+        if (i == 2) go->transform()->SetEulerAngles({0, 45, 0});
+      } else {
+        go->AddComponent<SphereCollider>()->radius = 0.8f;
+      }
+      made.push_back(go);
+    }
+    for (const float y : {-0.6f, -0.2f, 0.0f, 0.45f, 0.7f}) {
+      const std::vector<RaycastHit> all = Physics::RaycastAll({0, y, 0}, {1, 0, 0}, 30.0f);
+      RaycastHit nearest;
+      ASSERT_EQ(Physics::Raycast({0, y, 0}, {1, 0, 0}, nearest, 30.0f), !all.empty()) << "y " << y;
+      ASSERT_FALSE(all.empty()) << "y " << y;
+      EXPECT_EQ(nearest.collider, all.front().collider) << "round " << round << ", y " << y;
+      EXPECT_EQ(nearest.distance, all.front().distance) << "round " << round << ", y " << y;
+      // Backwards, from beyond the far end.
+      RaycastHit back;
+      ASSERT_TRUE(Physics::Raycast({30, y, 0}, {-1, 0, 0}, back));
+      const std::vector<RaycastHit> allBack = Physics::RaycastAll({30, y, 0}, {-1, 0, 0});
+      EXPECT_EQ(back.collider, allBack.front().collider) << "round " << round << ", y " << y;
+    }
+    for (GameObject* go : made) DestroyImmediate(go);
+  }
+}
+
+TEST_F(QueryTest, ANearerBoxTheRayOnlyGrazesDoesNotHideTheHitBehindIt) {
+  // The ball's box reaches the ray, the ball does not: the wall behind is the nearest hit.
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform()->SetPosition({3, 0.95f, 0.95f});
+  ball->AddComponent<SphereCollider>()->radius = 1.0f;
+  Wall("Wall", 8, 0);
+  Wall("Zone", 2, 0, true);
+  Wall("Other", 5, 7);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, ~(1 << 7)));
+  EXPECT_EQ(hit.collider->name(), "Wall") << "not the ball, the trigger or the masked-out wall";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, RaysFollowCollidersMovedThroughTheirParents) {
+  // Root -> Arm -> Hand, with a static box on the hand; the world sees each move above it.
+  GameObject* root = GameObject::Create("Root");
+  GameObject* arm = GameObject::Create("Arm");
+  arm->transform()->SetParent(root->transform(), false);
+  GameObject* hand = StaticBox("Hand", {0, 0, 0});
+  hand->transform()->SetParent(arm->transform(), false);
+  RaycastHit hit;
+  auto hitAt = [&](float x) {
+    return Physics::Raycast({x, -5, 0}, {0, 1, 0}, hit) && hit.collider->gameObject() == hand;
+  };
+  EXPECT_TRUE(hitAt(0));
+  root->transform()->SetPosition({4, 0, 0});
+  EXPECT_TRUE(hitAt(4)) << "the root moved";
+  EXPECT_FALSE(hitAt(0));
+  hand->transform()->SetLocalPosition({1, 0, 0});  // the hand is stale now, the arm is not
+  root->transform()->SetPosition({10, 0, 0});
+  EXPECT_TRUE(hitAt(11)) << "the root moved after the hand did";
+  Steps(1);
+  EXPECT_TRUE(hitAt(11));
+  (void)hand->transform()->position();  // the hand's matrix is fresh, its version not read
+  arm->transform()->SetLocalPosition({0, 0, 0.2f});
+  root->transform()->SetPosition({-6, 0, 0});
+  EXPECT_TRUE(hitAt(-5)) << "two moves above it between queries";
+  Steps(1);
+
+  // Moved to another parent that itself moved this frame.
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->SetPosition({20, 0, 0});
+  hand->transform()->SetParent(other->transform(), false);
+  EXPECT_TRUE(hitAt(21)) << "under its new parent";
+  other->transform()->SetPosition({30, 0, 0});
+  EXPECT_TRUE(hitAt(31));
+  Steps(1);
+
+  // Taken out of the hierarchy it stays where it was, and its own moves still count.
+  DestroyImmediate(root);
+  hand->transform()->SetParent(nullptr);
+  EXPECT_TRUE(hitAt(31));
+  hand->transform()->SetPosition({-20, 0, 0});
+  EXPECT_TRUE(hitAt(-20));
+  EXPECT_FALSE(hitAt(31));
+}
+
 TEST_F(QueryTest, OverlapSphereFindsWhatTouchesItNearestFirst) {
   GameObject* a = StaticBox("A", {2, 0, 0});
   GameObject* b = StaticBox("B", {0, 0, 3});
