@@ -112,6 +112,10 @@ class Copier {
   void CopyFields(const TypeInfo& type, const Component& from, Component& to) {
     if (const TypeInfo* base = type.Base()) CopyFields(*base, from, to);
     for (const FieldInfo& field : type.fields) {
+      if (field.copy) {
+        field.copy(from, to);
+        continue;
+      }
       reader_.field = &field.name;
       field.read(to, field.write(from, writer_), reader_);
     }

@@ -1,10 +1,12 @@
 #include "engine/content/ObjectPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/content/PlanRecipe.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -29,6 +31,9 @@ constexpr size_t kMaxPrefabDepth = 32;
 
 const std::vector<std::string_view> kObjectKeys = {"name",      "id",         "tag",      "layer",  "active",
                                                    "transform", "components", "children", "prefab", "overrides"};
+// Indices into kObjectKeys, for the values PlanObject finds in one pass.
+enum ObjectKey : size_t { kName, kId, kTag, kLayer, kActive, kTransform, kComponents, kChildren, kPrefab, kOverrides };
+using ObjectMembers = std::array<const Json*, 10>;
 const std::vector<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
 const std::vector<std::string_view> kOverrideKeys = {"active", "tag", "layer", "transform", "components"};
 
@@ -57,9 +62,134 @@ struct PendingReference {
   bool byId;
 };
 
+using content_detail::PlanRecipe;
+
+// Writes down what the planner does to make components, for PlanRecipe. Objects and
+// components are remembered by address while planning and numbered when it is done.
+class Recorder {
+ public:
+  void Document(std::string path, std::shared_ptr<const Json> document) {
+    for (const auto& [unused, known] : recipe_->documents)
+      if (known == document) return;  // a prefab placed many times is checked once
+    recipe_->documents.emplace_back(std::move(path), std::move(document));
+  }
+  void Create(PlannedObject& node, const Component& component, const TypeInfo& type) {
+    const size_t id = componentIds_.size();
+    componentIds_.emplace(&component, id);
+    PlanRecipe::Step& step = Add(PlanRecipe::Step::Kind::CREATE, component);
+    step.type = &type;
+    stepObjects_.back() = &node;
+  }
+  void Enable(const Component& component, bool enabled) {
+    Add(PlanRecipe::Step::Kind::ENABLE, component).enabled = enabled;
+  }
+  void Read(const Component& component, const FieldInfo& field, const Json& value) {
+    PlanRecipe::Step& step = Add(PlanRecipe::Step::Kind::READ, component);
+    step.field = &field;
+    step.value = &value;
+  }
+  void Layer(PlannedObject& node, const Json& value) {
+    PlanRecipe::Step& step = recipe_->steps.emplace_back();
+    step.kind = PlanRecipe::Step::Kind::LAYER;
+    step.value = &value;
+    stepObjects_.push_back(&node);
+  }
+  /// Called for each reference as it joins plan.references, with the value as written.
+  void Reference(const Json& value) { referenceValues_.push_back(&value); }
+  void PrefabDepth(size_t depth) { recipe_->prefabDepth = std::max(recipe_->prefabDepth, depth); }
+
+  /// How far the recording has got, to go back to when a prefab replay is abandoned.
+  struct Mark {
+    size_t steps, references;
+  };
+  Mark Here() const { return {recipe_->steps.size(), referenceValues_.size()}; }
+  void Rewind(const Mark& mark, const std::vector<const Component*>& made) {
+    recipe_->steps.resize(mark.steps);
+    stepObjects_.resize(mark.steps);
+    referenceValues_.resize(mark.references);
+    for (const Component* c : made) componentIds_.erase(c);
+  }
+
+  /// The recipe of a finished plan without errors; null if something in it cannot be replayed.
+  /// `references` is the plan's list before the replaced ones are dropped.
+  std::shared_ptr<const PlanRecipe> Finish(const ObjectPlan& plan, const std::vector<PlannedReference>& references) {
+    if (references.size() != referenceValues_.size()) return nullptr;
+    std::unordered_map<const PlannedObject*, size_t> index;
+    for (const auto& root : plan.roots) AddObject(*root, PlanRecipe::kNone, index);
+    // Every component must sit on its object in the order it was made.
+    std::vector<size_t> expectedSlot(recipe_->objects.size(), 0);
+    for (size_t i = 0; i < recipe_->steps.size(); ++i) {
+      PlanRecipe::Step& step = recipe_->steps[i];
+      if (step.kind == PlanRecipe::Step::Kind::CREATE || step.kind == PlanRecipe::Step::Kind::LAYER) {
+        const auto it = index.find(stepObjects_[i]);
+        if (it == index.end()) return nullptr;
+        step.object = it->second;
+      }
+      if (step.kind == PlanRecipe::Step::Kind::CREATE) {
+        const PlannedObject& node = *stepObjects_[i];
+        const size_t slot = expectedSlot[step.object]++;
+        if (slot >= node.components.size() || componentIds_.at(node.components[slot].get()) != step.component)
+          return nullptr;
+      }
+    }
+    for (size_t i = 0; i < recipe_->objects.size(); ++i)
+      if (expectedSlot[i] != objects_[i]->components.size()) return nullptr;
+    for (size_t i = 0; i < references.size(); ++i) {
+      const PlannedReference& ref = references[i];
+      PlanRecipe::Reference& kept = recipe_->references.emplace_back();
+      kept.dropped = !ref.assign;
+      kept.kind = ref.kind;
+      kept.value = referenceValues_[i];
+      kept.text = ref.text;
+      kept.where = ref.where;
+      kept.field = ref.field;
+      if (kept.dropped || ref.kind != PlannedReference::Kind::OBJECT) continue;
+      const auto it = index.find(ref.target);
+      if (it == index.end()) return nullptr;
+      kept.target = it->second;
+    }
+    recipe_->file = plan.file;
+    recipe_->objectCount = plan.objectCount;
+    recipe_->componentCount = componentIds_.size();
+    return std::move(recipe_);
+  }
+
+ private:
+  PlanRecipe::Step& Add(PlanRecipe::Step::Kind kind, const Component& component) {
+    PlanRecipe::Step& step = recipe_->steps.emplace_back();
+    step.kind = kind;
+    step.component = componentIds_.at(&component);
+    stepObjects_.push_back(nullptr);
+    return step;
+  }
+
+  void AddObject(const PlannedObject& node, size_t parent, std::unordered_map<const PlannedObject*, size_t>& index) {
+    const size_t self = recipe_->objects.size();
+    index.emplace(&node, self);
+    objects_.push_back(&node);
+    PlanRecipe::Object& o = recipe_->objects.emplace_back();
+    o.name = node.name;
+    o.tag = node.tag;
+    o.layer = node.layer;
+    o.active = node.active;
+    o.position = node.position;
+    o.rotation = node.rotation;
+    o.scale = node.scale;
+    o.parent = parent;
+    for (const auto& child : node.children) AddObject(*child, self, index);
+  }
+
+  std::shared_ptr<PlanRecipe> recipe_ = std::make_shared<PlanRecipe>();
+  std::vector<const PlannedObject*> stepObjects_;  // per step: its object (CREATE, LAYER)
+  std::vector<const PlannedObject*> objects_;      // by recipe index
+  std::unordered_map<const Component*, size_t> componentIds_;
+  std::vector<const Json*> referenceValues_;
+};
+
 class Planner {
  public:
-  Planner(ObjectPlan& plan, LoadErrors& errors) : plan_(plan), errors_(errors) {}
+  Planner(ObjectPlan& plan, LoadErrors& errors, Recorder* recorder = nullptr)
+      : plan_(plan), errors_(errors), recorder_(recorder) {}
 
   void PlanTop(const Json& document, std::string topAsset) {
     if (!topAsset.empty()) prefabStack_.push_back(std::move(topAsset));
@@ -67,6 +197,7 @@ class Planner {
     cursor_ = {&scope.file, {}};
     plan_.roots = PlanFile(document, scope);
     auto& refs = plan_.references;
+    if (recorder_ && errorEvents_ == 0) recipe_ = recorder_->Finish(plan_, refs);
     refs.erase(std::remove_if(refs.begin(), refs.end(), [](const PlannedReference& r) { return !r.assign; }), refs.end());
   }
 
@@ -79,6 +210,8 @@ class Planner {
     errors_.Add(where, message);
   }
   void Error(std::string_view message) { ErrorAtWhere(Where(), message); }
+  /// After PlanTop: the recipe of an error-free plan when recording (see PlanRecipe.h).
+  std::shared_ptr<const PlanRecipe> TakeRecipe() { return std::move(recipe_); }
   void ErrorAt(std::string_view segment, std::string_view message) {
     const size_t mark = Push(segment);
     Error(message);
@@ -130,6 +263,7 @@ class Planner {
     }
     ref.where = std::move(where);
     plan_.references.push_back(std::move(ref));
+    if (recorder_) recorder_->Reference(value);
     if (plan_.references.back().kind == PlannedReference::Kind::OBJECT)
       pending_.push_back({plan_.references.size() - 1, &scope, holder, byId});
   }
@@ -159,17 +293,20 @@ class Planner {
   std::vector<std::unique_ptr<PlannedObject>> PlanFile(const Json& document, FileScope& scope);
   std::unique_ptr<PlannedObject> PlanObject(const Json& j, FileScope& scope, PlannedObject* parent);
   std::unique_ptr<PlannedObject> ExpandPrefab(const Json& value);
+  std::unique_ptr<PlannedObject> ReplayPrefab(const std::string& path);
   void ReadComponents(PlannedObject& node, const Json& list, FileScope& scope);
   void ReadField(Component& component, const TypeInfo& type, const std::string& key, const Json& value,
                  PlannedObject& holder, FileScope& scope, bool isOverride = false);
   void ReadTransform(PlannedObject& node, const Json& j);
-  bool ReadLayer(const Json& j, int& layer);
+  bool ReadLayer(const Json& j, PlannedObject& node);
   void ApplyOverrides(PlannedObject& root, const Json& overrides, FileScope& scope, const std::string& prefab);
   void ResolveScope(FileScope& scope);
   PlannedObject* ResolvePath(FileScope& scope, PlannedObject* holder, std::string_view path, std::string& problem);
 
   ObjectPlan& plan_;
   LoadErrors& errors_;
+  Recorder* recorder_ = nullptr;
+  std::shared_ptr<const PlanRecipe> recipe_;
   size_t errorEvents_ = 0;  // counts repeats too, unlike errors_
   Cursor cursor_;
   std::deque<FileScope> scopes_;
@@ -263,13 +400,24 @@ std::unique_ptr<PlannedObject> Planner::PlanObject(const Json& j, FileScope& sco
     tooManyObjects_ = true;
     return nullptr;
   }
-  const Json* name = Member(j, "name");
+  // One pass over the keys finds every known one (a scene has thousands of objects).
+  ObjectMembers members{};
+  bool anyUnknown = false;
+  for (const auto& [key, value] : j.items()) {
+    const auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), key);
+    if (known == kObjectKeys.end())
+      anyUnknown = true;
+    else
+      members[static_cast<size_t>(known - kObjectKeys.begin())] = &value;
+  }
+  const Json* name = members[kName];
   if (name && name->is_string()) Annotate(name->get_ref<const std::string&>());
-  for (const auto& [key, value] : j.items())
-    if (!Contains(kObjectKeys, key)) ErrorAt(key, "unknown key \"" + key + "\"" + SuggestName(key, kObjectKeys));
+  if (anyUnknown)
+    for (const auto& [key, value] : j.items())
+      if (!Contains(kObjectKeys, key)) ErrorAt(key, "unknown key \"" + key + "\"" + SuggestName(key, kObjectKeys));
 
   std::unique_ptr<PlannedObject> node;
-  const Json* prefab = Member(j, "prefab");
+  const Json* prefab = members[kPrefab];
   bool expanded = false;
   const size_t referencesBefore = plan_.references.size();
   if (prefab) {
@@ -291,29 +439,29 @@ std::unique_ptr<PlannedObject> Planner::PlanObject(const Json& j, FileScope& sco
   } else if (!prefab) {
     Error("missing \"name\"");
   }
-  if (const Json* tag = Member(j, "tag")) {
+  if (const Json* tag = members[kTag]) {
     if (tag->is_string())
       node->tag = tag->get<std::string>();
     else
       ErrorAt("tag", std::string("expected a string, found ") + JsonTypeName(*tag));
   }
-  if (const Json* layer = Member(j, "layer")) {
+  if (const Json* layer = members[kLayer]) {
     const size_t mark = Push("layer");
-    ReadLayer(*layer, node->layer);
+    ReadLayer(*layer, *node);
     Pop(mark);
   }
-  if (const Json* active = Member(j, "active")) {
+  if (const Json* active = members[kActive]) {
     if (active->is_boolean())
       node->active = active->get<bool>();
     else
       ErrorAt("active", std::string("expected true or false, found ") + JsonTypeName(*active));
   }
-  if (const Json* transform = Member(j, "transform")) {
+  if (const Json* transform = members[kTransform]) {
     const size_t mark = Push("transform");
     ReadTransform(*node, *transform);
     Pop(mark);
   }
-  if (const Json* overrides = Member(j, "overrides")) {
+  if (const Json* overrides = members[kOverrides]) {
     const size_t mark = Push("overrides");
     if (!prefab)
       Error("only a prefab instance (an object with \"prefab\") has overrides");
@@ -324,12 +472,12 @@ std::unique_ptr<PlannedObject> Planner::PlanObject(const Json& j, FileScope& sco
     }
     Pop(mark);
   }
-  if (const Json* components = Member(j, "components")) {
+  if (const Json* components = members[kComponents]) {
     const size_t mark = Push("components");
     ReadComponents(*node, *components, scope);
     Pop(mark);
   }
-  if (const Json* children = Member(j, "children")) {
+  if (const Json* children = members[kChildren]) {
     if (!children->is_array()) {
       ErrorAt("children", std::string("expected an array of objects, found ") + JsonTypeName(*children));
     } else {
@@ -340,7 +488,7 @@ std::unique_ptr<PlannedObject> Planner::PlanObject(const Json& j, FileScope& sco
       }
     }
   }
-  if (const Json* id = Member(j, "id")) {
+  if (const Json* id = members[kId]) {
     if (!id->is_string() || id->get_ref<const std::string&>().empty())
       ErrorAt("id", std::string("expected a non-empty string, found ") + JsonTypeName(*id));
     else if (!scope.ids.emplace(id->get<std::string>(), node.get()).second)
@@ -369,12 +517,15 @@ std::unique_ptr<PlannedObject> Planner::ExpandPrefab(const Json& value) {
     Error("prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " deep");
     return nullptr;
   }
+  if (recorder_) recorder_->PrefabDepth(prefabStack_.size());
   auto document = Resources::LoadJson(path);
   if (!document) {
     Error(document.error());
     return nullptr;
   }
   const std::shared_ptr<const Json> keep = *document;  // ClearCache must not pull it away mid-read
+  if (recorder_) recorder_->Document(path, keep);
+  if (auto replayed = ReplayPrefab(path)) return replayed;
 
   prefabStack_.push_back(path);
   FileScope& scope = NewScope(AssetFileName(path));
@@ -390,6 +541,145 @@ std::unique_ptr<PlannedObject> Planner::ExpandPrefab(const Json& value) {
     return nullptr;
   }
   return std::move(roots.front());
+}
+
+// Field reads of a prefab made again from its recipe, inside a planning (see ReplayPrefab).
+class PrefabReplayContext final : public ReadContext {
+ public:
+  PrefabReplayContext(const PlanRecipe& recipe, ObjectPlan& plan, const std::vector<PlannedObject*>& objects,
+                      Recorder* recorder)
+      : recipe_(recipe), plan_(plan), objects_(objects), recorder_(recorder) {}
+
+  void Error(std::string) override { failed = true; }
+
+  void DeferReference(const Json& value, std::function<bool(Object*)> assign, std::string expected) override {
+    if (next_ >= recipe_.references.size() || recipe_.references[next_].value != &value) {
+      failed = true;
+      return;
+    }
+    const PlanRecipe::Reference& recorded = recipe_.references[next_++];
+    // As the planner would: the reference joins the plan, and one that an override inside the
+    // prefab replaced stays there without its assignment.
+    PlannedReference& ref = plan_.references.emplace_back();
+    ref.kind = recorded.kind;
+    ref.target = recorded.target == PlanRecipe::kNone ? nullptr : objects_[recorded.target];
+    ref.text = recorded.text;
+    if (!recorded.dropped) ref.assign = std::move(assign);
+    ref.expected = std::move(expected);
+    ref.where = recorded.where;
+    ref.owner = owner;
+    ref.field = recorded.field;
+    if (recorder_) recorder_->Reference(value);
+  }
+
+  bool Complete() const { return !failed && next_ == recipe_.references.size(); }
+
+  const Component* owner = nullptr;
+  bool failed = false;
+
+ private:
+  const PlanRecipe& recipe_;
+  ObjectPlan& plan_;
+  const std::vector<PlannedObject*>& objects_;
+  Recorder* recorder_;
+  size_t next_ = 0;
+};
+
+// Prefabs whose own planning is under way (below), so that prefabs placing each other do not
+// start each other's planning without end.
+std::vector<std::string>& PrefabsPlannedAside() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+// A prefab placed again is made from its recipe (PlanRecipe.h) instead of walking its JSON; the
+// first placement plans the prefab on its own once to make the recipe. Null when that cannot be
+// done exactly as planning inline would (an error anywhere, nested too deep, too many objects):
+// the caller then plans it inline and reports what is wrong.
+std::unique_ptr<PlannedObject> Planner::ReplayPrefab(const std::string& path) {
+  const std::string file = AssetFileName(path);
+  std::shared_ptr<const PlanRecipe> recipe = content_detail::FindRecipe(file);
+  if (!recipe || !content_detail::IsCurrent(*recipe)) {
+    auto& aside = PrefabsPlannedAside();
+    if (std::find(aside.begin(), aside.end(), path) != aside.end()) return nullptr;
+    aside.push_back(path);
+    LoadErrors unused;
+    PlanAsset(path, unused);  // keeps a recipe when the prefab has no errors
+    aside.pop_back();
+    recipe = content_detail::FindRecipe(file);
+    if (!recipe || !content_detail::IsCurrent(*recipe)) return nullptr;
+  }
+  // Planned on its own, the prefab's nesting started at 1; here it starts below this stack.
+  if (recipe->prefabDepth > 0 && recipe->prefabDepth + prefabStack_.size() >= kMaxPrefabDepth) return nullptr;
+  if (plan_.objectCount + recipe->objectCount > kMaxObjects) return nullptr;
+  size_t roots = 0;
+  for (const PlanRecipe::Object& o : recipe->objects) roots += o.parent == PlanRecipe::kNone;
+  if (roots != 1) return nullptr;
+
+  std::unique_ptr<PlannedObject> root;
+  std::vector<PlannedObject*> objects;
+  objects.reserve(recipe->objects.size());
+  for (const PlanRecipe::Object& o : recipe->objects) {
+    auto node = std::make_unique<PlannedObject>();
+    node->name = o.name;
+    node->tag = o.tag;
+    node->layer = o.layer;
+    node->active = o.active;
+    node->position = o.position;
+    node->rotation = o.rotation;
+    node->scale = o.scale;
+    objects.push_back(node.get());
+    if (o.parent == PlanRecipe::kNone) {
+      root = std::move(node);
+    } else {
+      node->parent = objects[o.parent];
+      objects[o.parent]->children.push_back(std::move(node));
+    }
+  }
+
+  const size_t referencesBefore = plan_.references.size();
+  const Recorder::Mark mark = recorder_ ? recorder_->Here() : Recorder::Mark{};
+  std::vector<const Component*> made;
+  std::vector<Component*> components(recipe->componentCount, nullptr);
+  PrefabReplayContext context(*recipe, plan_, objects, recorder_);
+  for (const PlanRecipe::Step& step : recipe->steps) {
+    switch (step.kind) {
+      case PlanRecipe::Step::Kind::CREATE: {
+        PlannedObject& node = *objects[step.object];
+        node.components.push_back(step.type->create());
+        node.types.push_back(step.type);
+        components[step.component] = node.components.back().get();
+        made.push_back(components[step.component]);
+        if (recorder_) recorder_->Create(node, *components[step.component], *step.type);
+        break;
+      }
+      case PlanRecipe::Step::Kind::ENABLE:
+        components[step.component]->SetEnabled(step.enabled);
+        if (recorder_) recorder_->Enable(*components[step.component], step.enabled);
+        break;
+      case PlanRecipe::Step::Kind::READ:
+        if (recorder_) recorder_->Read(*components[step.component], *step.field, *step.value);
+        context.owner = components[step.component];
+        step.field->read(*components[step.component], *step.value, context);
+        break;
+      case PlanRecipe::Step::Kind::LAYER:
+        if (!content_detail::ReplayLayer(*step.value, objects[step.object]->layer)) context.failed = true;
+        if (recorder_) recorder_->Layer(*objects[step.object], *step.value);
+        break;
+    }
+    if (context.failed) break;
+  }
+  if (!context.Complete()) {
+    plan_.references.resize(referencesBefore);
+    if (recorder_) recorder_->Rewind(mark, made);
+    return nullptr;
+  }
+  plan_.objectCount += recipe->objectCount;
+  if (recorder_) {
+    recorder_->PrefabDepth(prefabStack_.size() + recipe->prefabDepth);
+    for (const auto& [docPath, document] : recipe->documents) recorder_->Document(docPath, document);
+  }
+  return root;
 }
 
 void Planner::ReadComponents(PlannedObject& node, const Json& list, FileScope& scope) {
@@ -425,12 +715,14 @@ void Planner::ReadComponents(PlannedObject& node, const Json& list, FileScope& s
     }
     Annotate(info->name);
     std::unique_ptr<Component> component = info->create();
+    if (recorder_) recorder_->Create(node, *component, *info);
     for (const auto& [key, value] : c.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (value.is_boolean())
+        if (value.is_boolean()) {
           component->SetEnabled(value.get<bool>());
-        else
+          if (recorder_) recorder_->Enable(*component, value.get<bool>());
+        } else
           ErrorAt(key, std::string("expected true or false, found ") + JsonTypeName(value));
         continue;
       }
@@ -447,6 +739,7 @@ void Planner::ReadField(Component& component, const TypeInfo& type, const std::s
   const size_t mark = Push(key);
   if (const FieldInfo* field = type.FindField(key)) {
     if (isOverride) DropReferences(component, key);
+    if (recorder_) recorder_->Read(component, *field, value);
     FieldContext context(*this, component, key, value, holder, scope);
     field->read(component, value, context);
   } else {
@@ -480,14 +773,15 @@ void Planner::ReadTransform(PlannedObject& node, const Json& j) {
   }
 }
 
-bool Planner::ReadLayer(const Json& j, int& layer) {
+bool Planner::ReadLayer(const Json& j, PlannedObject& node) {
   if (j.is_number_integer()) {
     const long long n = j.get<long long>();
     if (n < 0 || n > 31) {
       Error("layer " + std::to_string(n) + " is outside 0..31");
       return false;
     }
-    layer = static_cast<int>(n);
+    node.layer = static_cast<int>(n);
+    if (recorder_) recorder_->Layer(node, j);
     return true;
   }
   if (j.is_string()) {
@@ -496,7 +790,8 @@ bool Planner::ReadLayer(const Json& j, int& layer) {
       Error("unknown layer \"" + j.get<std::string>() + "\"");
       return false;
     }
-    layer = n;
+    node.layer = n;
+    if (recorder_) recorder_->Layer(node, j);
     return true;
   }
   Error(std::string("expected a layer name or number, found ") + JsonTypeName(j));
@@ -547,7 +842,7 @@ void Planner::ApplyOverrides(PlannedObject& root, const Json& overrides, FileSco
           else
             Error(std::string("expected a string, found ") + JsonTypeName(value));
         } else if (key == "layer") {
-          ReadLayer(value, target->layer);
+          ReadLayer(value, *target);
         } else if (key == "transform") {
           ReadTransform(*target, value);
         } else if (key == "components") {
@@ -577,6 +872,7 @@ void Planner::ApplyOverrides(PlannedObject& root, const Json& overrides, FileSco
                     ReadField(component, *target->types[index], field, fieldValue, *target, scope, true);
                   } else if (fieldValue.is_boolean()) {
                     component.SetEnabled(fieldValue.get<bool>());
+                    if (recorder_) recorder_->Enable(component, fieldValue.get<bool>());
                   } else {
                     ErrorAt(field, std::string("expected true or false, found ") + JsonTypeName(fieldValue));
                   }
@@ -666,8 +962,15 @@ PlannedObject* Planner::ResolvePath(FileScope& scope, PlannedObject* holder, std
 }  // namespace
 
 ObjectPlan PlanAsset(std::string_view path, LoadErrors& errors) {
+  std::string file = AssetFileName(path);
+  if (const auto recipe = content_detail::FindRecipe(file)) {
+    if (content_detail::IsCurrent(*recipe))
+      if (std::optional<ObjectPlan> plan = content_detail::Replay(*recipe)) return std::move(*plan);
+    content_detail::ForgetRecipe(file);
+  }
+
   ObjectPlan plan;
-  plan.file = AssetFileName(path);
+  plan.file = std::move(file);
   auto document = Resources::LoadJson(path);
   if (!document) {
     // Resources names the file (and the line of a syntax error); an unsafe path names itself.
@@ -675,7 +978,11 @@ ObjectPlan PlanAsset(std::string_view path, LoadErrors& errors) {
     return plan;
   }
   const std::shared_ptr<const Json> keep = *document;
-  Planner(plan, errors).PlanTop(*keep, std::string(path));
+  Recorder recorder;
+  recorder.Document(std::string(path), keep);
+  Planner planner(plan, errors, &recorder);
+  planner.PlanTop(*keep, std::string(path));
+  if (auto recipe = planner.TakeRecipe()) content_detail::KeepRecipe(std::move(recipe));
   return plan;
 }
 

@@ -69,7 +69,18 @@ struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, ReadContext&)> read;
   std::function<Json(const Component&, WriteContext&)> write;
+  /// Set for plain values whose write and read give back exactly what was written (numbers,
+  /// strings, float vectors and lists of them): Instantiate assigns them directly.
+  std::function<void(const Component& from, Component& to)> copy;
 };
+
+/// Field types that Instantiate may copy by assignment: the JSON round trip gives the same value.
+template <class F>
+struct IsPlainField
+    : std::bool_constant<std::is_arithmetic_v<F> || std::is_same_v<F, std::string> ||
+                         std::is_same_v<F, glm::vec2> || std::is_same_v<F, glm::vec3> || std::is_same_v<F, glm::vec4>> {};
+template <class F>
+struct IsPlainField<std::vector<F>> : IsPlainField<F> {};
 
 struct HandlerInfo {
   std::string name;
@@ -130,7 +141,12 @@ class TypeBuilder {
         },
         [member](const Component& c, WriteContext& ctx) {
           return FieldCodec<F>::Write(static_cast<const T&>(c).*member, ctx);
-        }});
+        },
+        {}});
+    if constexpr (IsPlainField<F>::value)
+      info_.fields.back().copy = [member](const Component& from, Component& to) {
+        static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+      };
     return *this;
   }
 

@@ -1,15 +1,48 @@
 #include "engine/content/Resources.h"
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 
 namespace engine {
 namespace {
 
+// How a file looked when it was read; a different size or modification time means it was
+// written since.
+struct Stamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written{};
+  bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> StampOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  Stamp stamp;
+  stamp.written = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  stamp.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+struct Document {
+  std::shared_ptr<const nlohmann::json> json;
+  std::filesystem::path file;
+  Stamp stamp;
+};
+
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct State {
   std::filesystem::path root = "content";
-  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
+  std::unordered_map<std::string, Document, StringHash, std::equal_to<>> cache;
 };
 
 State& S() {
@@ -59,9 +92,14 @@ bool Resources::Exists(std::string_view path, std::string_view extension) {
 
 Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_view path) {
   using R = Result<std::shared_ptr<const nlohmann::json>>;
-  if (auto it = S().cache.find(std::string(path)); it != S().cache.end()) return it->second;
+  if (auto it = S().cache.find(path); it != S().cache.end()) {
+    if (StampOf(it->second.file) == it->second.stamp) return it->second.json;
+    S().cache.erase(it);  // written (or removed) since it was read
+  }
   auto file = FileOf(path, ".json");
   if (!file) return R::Failure(file.error());
+  // Taken before reading, so a write that lands while reading is noticed by the next load.
+  const std::optional<Stamp> stamp = StampOf(*file);
   std::ifstream in(*file, std::ios::binary);
   if (!in) return R::Failure(file->string() + ": cannot open \"" + std::string(path) + "\"");
   std::stringstream text;
@@ -78,7 +116,7 @@ Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_vi
     }
     return R::Failure(file->string() + ": not valid JSON (" + where + ")");
   }
-  S().cache[std::string(path)] = doc;
+  if (stamp) S().cache.insert_or_assign(std::string(path), Document{doc, std::move(*file), *stamp});
   return std::shared_ptr<const nlohmann::json>(doc);
 }
 

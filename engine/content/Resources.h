@@ -31,7 +31,8 @@ class Resources {
   static Result<std::filesystem::path> FileOf(std::string_view path, std::string_view extension);
   static bool Exists(std::string_view path, std::string_view extension = ".json");
 
-  /// Parses "<root>/<path>.json" once and keeps it; later loads share the parsed document.
+  /// Parses "<root>/<path>.json" once and keeps it; later loads share the parsed document
+  /// until the file is written (its size or modification time differs), when it is read again.
   /// Errors name the file (and the line for a syntax error).
   static Result<std::shared_ptr<const nlohmann::json>> LoadJson(std::string_view path);
   /// Forgets every cached document (content reloaded by tools).

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -64,16 +65,63 @@ Result<fs::path> MoveAside(const fs::path& path) {
   return kept;
 }
 
+using ValueMap = std::map<std::string, std::variant<int32_t, std::string>, std::less<>>;
+
+// The value copies of the stores open now, by file, so that two stores of one file agree.
+std::unordered_map<std::string, std::weak_ptr<ValueMap>>& OpenFiles() {
+  static std::unordered_map<std::string, std::weak_ptr<ValueMap>> files;
+  return files;
+}
+
+std::string FileKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(path, ec);
+  if (ec) key = fs::absolute(path, ec).lexically_normal();
+  return key.string();
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsDatabase> db, std::filesystem::path path, bool recoveredFromDamage)
-    : db_(std::move(db)), path_(std::move(path)), recoveredFromDamage_(recoveredFromDamage) {}
+    : db_(std::move(db)), path_(std::move(path)), recoveredFromDamage_(recoveredFromDamage) {
+  LoadValues();
+}
+
+void SettingsStore::LoadValues() {
+  Values read;
+  if (db_) {
+    auto rows = db_->ReadAll();
+    if (!rows) {
+      Log::Warning("settings store " + Name() + ": cannot read the settings into memory (" + rows.error() +
+                   "); each read goes to the file");
+      return;
+    }
+    for (auto& [key, value] : *rows) read.emplace_hint(read.end(), std::move(key), std::move(value));
+  }
+  if (path_.empty()) {
+    values_ = std::make_shared<Values>(std::move(read));
+    return;
+  }
+  // What the file holds now is the truth, also for a store of the same file opened before.
+  fileKey_ = FileKey(path_);
+  std::weak_ptr<Values>& shared = OpenFiles()[fileKey_];
+  values_ = shared.lock();
+  if (values_)
+    *values_ = std::move(read);
+  else
+    shared = values_ = std::make_shared<Values>(std::move(read));
+}
 
 SettingsStore::~SettingsStore() {
   if (db_ && !unsaved_.empty()) SaveUnsaved();
   if (db_ && !unsaved_.empty() && !path_.empty())
     Log::Error("settings store " + Name() + ": " + std::to_string(unsaved_.size()) +
                " settings could not be saved and are lost");
+  if (values_ && !fileKey_.empty()) {
+    values_.reset();
+    auto& files = OpenFiles();
+    if (auto it = files.find(fileKey_); it != files.end() && it->second.expired()) files.erase(it);
+  }
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& path) {
@@ -142,6 +190,10 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemoryAfterFailure(const std::fi
 std::string SettingsStore::Name() const { return path_.empty() ? std::string("in memory") : path_.string(); }
 
 std::optional<SettingsStore::Value> SettingsStore::Lookup(std::string_view key) const {
+  if (values_) {
+    if (const auto it = values_->find(key); it != values_->end()) return it->second;
+    return std::nullopt;
+  }
   if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
   if (!db_) return std::nullopt;
   auto read = db_->Read(key);
@@ -154,6 +206,11 @@ std::optional<SettingsStore::Value> SettingsStore::Lookup(std::string_view key) 
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
+  if (values_) {  // the common case, without copying the value
+    const auto it = values_->find(key);
+    const int32_t* number = it != values_->end() ? std::get_if<int32_t>(&it->second) : nullptr;
+    return number ? *number : fallback;
+  }
   const auto value = Lookup(key);
   const int32_t* number = value ? std::get_if<int32_t>(&*value) : nullptr;
   return number ? *number : fallback;
@@ -165,13 +222,27 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
   return text ? std::move(*text) : std::string(fallback);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+  if (values_) return values_->find(key) != values_->end();
+  return Lookup(key).has_value();
+}
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Save(key, value); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Save(key, std::string(value)); }
 
 void SettingsStore::Save(std::string_view key, Value value) {
+  if (values_) {
+    const auto it = values_->find(key);
+    // The file holds every value of the copy unless a write is waiting (here, or in another
+    // store of the same file): setting the same value again would change nothing on disk.
+    const bool inFile = db_ && unsaved_.empty() && values_.use_count() == 1;
+    if (inFile && it != values_->end() && it->second == value) return;
+    if (it != values_->end())
+      it->second = value;
+    else
+      values_->emplace(std::string(key), value);
+  }
   if (!db_) {
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     return;
@@ -200,6 +271,11 @@ void SettingsStore::SaveUnsaved() {
 
 std::vector<SettingsStore::Entry> SettingsStore::All() const {
   std::vector<Entry> entries;
+  if (values_) {
+    entries.reserve(values_->size());
+    for (const auto& [key, value] : *values_) entries.push_back({key, value});
+    return entries;
+  }
   std::map<std::string, Value, std::less<>> merged;
   if (db_) {
     auto rows = db_->ReadAll();

@@ -7,7 +7,12 @@
 //   engine::Store::SetInt("LRX_LEVEL", level + 1);
 //
 // A key holds one value of one type: setting a string over an integer replaces it, and
-// reading it with the other type gives the fallback. Nothing here throws or blocks for
+// reading it with the other type gives the fallback.
+//
+// Reads come from a copy in memory, read once at open and kept up to date by every Set (which
+// still writes the file before it returns, so a crash loses nothing). Stores open on the same
+// file in this process share that copy and see each other's writes at once; another process
+// writing the file meanwhile is not seen until the next open. Nothing here throws or blocks for
 // long: a damaged file is kept aside under a dated name and a fresh one made, a file that
 // cannot be used (locked, read-only) leaves the session in memory, and a failed write is
 // logged and stays readable until a later write gets it to disk.
@@ -70,7 +75,12 @@ class SettingsStore {
 
   SettingsStore(std::unique_ptr<SettingsDatabase> db, std::filesystem::path path, bool recoveredFromDamage);
   static std::unique_ptr<SettingsStore> InMemoryAfterFailure(const std::filesystem::path& copyOf, bool recovered);
+  using Values = std::map<std::string, Value, std::less<>>;
+
   std::optional<Value> Lookup(std::string_view key) const;
+  /// Reads every value into memory, shared with the other stores of the same file; when the
+  /// database cannot list them, reads keep going to the database.
+  void LoadValues();
   void Save(std::string_view key, Value value);
   /// Writes the values earlier writes could not; stops at the first that still fails.
   void SaveUnsaved();
@@ -79,9 +89,12 @@ class SettingsStore {
   std::unique_ptr<SettingsDatabase> db_;  // null only when not even memory could be had
   std::filesystem::path path_;
   bool recoveredFromDamage_ = false;
-  /// Values whose write failed: newer than the database, read first, saved at the next
-  /// write that succeeds. Empty in normal play, so reads go straight to the database.
-  std::map<std::string, Value, std::less<>> unsaved_;
+  /// Every value as the game last set it (null while reads go to the database).
+  std::shared_ptr<Values> values_;
+  std::string fileKey_;  // the file's name among the open stores ("" in memory)
+  /// Values whose write failed: newer than the database, saved at the next write that
+  /// succeeds (and read first while reads go to the database). Empty in normal play.
+  Values unsaved_;
 };
 
 /// The game's store, reached from anywhere (the app sets it at start-up; tests set their own).

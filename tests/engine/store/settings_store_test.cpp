@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
@@ -14,6 +16,7 @@
 using namespace engine;
 using storetest::AllOf;
 using storetest::Entries;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopeningAndListSortedByKey) {
   {
     auto store = SettingsStore::Open(file);
     EXPECT_EQ(store->path(), file);
-    // Reads go to the file, so another connection that looked before sees a write at once.
+    // Stores of one file share what they read, so one that looked before sees a write at once.
     auto other = SettingsStore::Open(file);
     EXPECT_EQ(other->GetInt("alpha", 1), 1);
     store->SetInt("zeta", std::numeric_limits<int32_t>::max());
@@ -81,6 +84,50 @@ TEST_F(SettingsStoreTest, ASetOfTheOtherTypeReplacesTheValue) {
   auto store = SettingsStore::Open(file);
   EXPECT_EQ(AllOf(*store), (Entries{{"skin", 5}}));
   EXPECT_EQ(store->GetString("skin", "none"), "none");
+}
+
+// What the file itself holds under `key`, read past every store (SQLite's own connection).
+std::string RawValue(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  std::string value = "(none)";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(SettingsStoreTest, ReadsComeFromMemoryButEveryWriteIsInTheFileAtOnce) {
+  auto store = SettingsStore::Open(file);
+  store->SetInt("coins", 5);
+  EXPECT_EQ(RawValue(file, "coins"), "5") << "written before SetInt returned";
+  auto other = SettingsStore::Open(file);
+  EXPECT_EQ(other->GetInt("coins"), 5);
+  other->SetInt("coins", 6);
+  other->SetString("name", "Ana");
+  EXPECT_EQ(store->GetInt("coins"), 6) << "a store of the same file sees the other's write";
+  EXPECT_EQ(store->GetString("name"), "Ana");
+  EXPECT_TRUE(store->HasKey("name"));
+  store->SetString("coins", "many");
+  EXPECT_EQ(other->GetInt("coins", -1), -1) << "the type changed for both";
+  EXPECT_EQ(RawValue(file, "coins"), "many");
+  other.reset();
+  EXPECT_EQ(AllOf(*store), (Entries{{"coins", std::string("many")}, {"name", std::string("Ana")}}));
+  store.reset();
+
+  // Changed while no store had it open: the next open reads the file as it is now.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 42 WHERE key = 'coins'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(SettingsStore::Open(file)->GetInt("coins"), 42);
+  EXPECT_TRUE(errors.empty());
 }
 
 // Reads the level the way game code does, through the facade, and marks what it saw.
