@@ -87,11 +87,35 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
+namespace {
+
+/// translate(p) * rotate(q) * scale(s), built directly: the products with the identity parts
+/// of those matrices only add zeros.
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                   glm::vec4(p, 1.0f));
+}
+
+/// parent * local for two affine matrices (last row 0 0 0 1): the full product's last row and
+/// its terms with those zeros add nothing.
+glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
+  glm::mat4 out;
+  for (int c = 0; c < 4; ++c) {
+    const glm::vec4& l = local[c];
+    glm::vec3 v = glm::vec3(parent[0]) * l.x + glm::vec3(parent[1]) * l.y + glm::vec3(parent[2]) * l.z;
+    if (c == 3) v += glm::vec3(parent[3]);
+    out[c] = glm::vec4(v, c == 3 ? 1.0f : 0.0f);
+  }
+  return out;
+}
+
+}  // namespace
+
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
   }
   return world_;
