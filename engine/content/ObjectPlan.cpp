@@ -616,26 +616,9 @@ std::unique_ptr<PlannedObject> Planner::ReplayPrefab(const std::string& path) {
   for (const PlanRecipe::Object& o : recipe->objects) roots += o.parent == PlanRecipe::kNone;
   if (roots != 1) return nullptr;
 
-  std::unique_ptr<PlannedObject> root;
-  std::vector<PlannedObject*> objects;
-  objects.reserve(recipe->objects.size());
-  for (const PlanRecipe::Object& o : recipe->objects) {
-    auto node = std::make_unique<PlannedObject>();
-    node->name = o.name;
-    node->tag = o.tag;
-    node->layer = o.layer;
-    node->active = o.active;
-    node->position = o.position;
-    node->rotation = o.rotation;
-    node->scale = o.scale;
-    objects.push_back(node.get());
-    if (o.parent == PlanRecipe::kNone) {
-      root = std::move(node);
-    } else {
-      node->parent = objects[o.parent];
-      objects[o.parent]->children.push_back(std::move(node));
-    }
-  }
+  std::vector<std::unique_ptr<PlannedObject>> rebuilt;
+  const std::vector<PlannedObject*> objects = content_detail::RebuildObjects(*recipe, rebuilt);
+  std::unique_ptr<PlannedObject> root = std::move(rebuilt.front());
 
   const size_t referencesBefore = plan_.references.size();
   const Recorder::Mark mark = recorder_ ? recorder_->Here() : Recorder::Mark{};

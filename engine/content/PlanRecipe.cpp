@@ -94,11 +94,7 @@ bool IsCurrent(const PlanRecipe& recipe) {
   return true;
 }
 
-std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
-  ObjectPlan plan;
-  plan.file = recipe.file;
-  plan.objectCount = recipe.objectCount;
-
+std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots) {
   std::vector<PlannedObject*> objects;
   objects.reserve(recipe.objects.size());
   for (const PlanRecipe::Object& o : recipe.objects) {
@@ -112,12 +108,21 @@ std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
     node->scale = o.scale;
     objects.push_back(node.get());
     if (o.parent == PlanRecipe::kNone) {
-      plan.roots.push_back(std::move(node));
+      roots.push_back(std::move(node));
     } else {
       node->parent = objects[o.parent];
       objects[o.parent]->children.push_back(std::move(node));
     }
   }
+  return objects;
+}
+
+std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
+  ObjectPlan plan;
+  plan.file = recipe.file;
+  plan.objectCount = recipe.objectCount;
+
+  const std::vector<PlannedObject*> objects = RebuildObjects(recipe, plan.roots);
 
   plan.references.reserve(recipe.references.size());
   std::vector<Component*> components(recipe.componentCount, nullptr);

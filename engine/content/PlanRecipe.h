@@ -95,6 +95,9 @@ struct PlanRecipe {
 bool IsCurrent(const PlanRecipe& recipe);
 /// The plan made again from `recipe`, or nothing when the replay did not go as recorded.
 std::optional<ObjectPlan> Replay(const PlanRecipe& recipe);
+/// The recipe's objects made again with their values and links, roots appended to `roots`;
+/// returns every object by its index in the recipe.
+std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots);
 /// A layer step again: a number, or a name for SceneLoader's resolver. False when the planner
 /// would have refused it.
 bool ReplayLayer(const Json& value, int& layer);

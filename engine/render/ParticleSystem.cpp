@@ -237,41 +237,31 @@ void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0.0f) || (!playing_ && particles_.empty())) return;
   const float dt = seconds;
 
-  if (drawn_) {
-    glm::vec3 gravity = kGravity * gravityModifier;
-    if (simulationSpace == ParticleSimulationSpace::LOCAL && gravityModifier != 0.0f) {
-      gravity = glm::mat3(transform()->worldToLocalMatrix()) * gravity;
-      if (!std::isfinite(gravity.x + gravity.y + gravity.z)) gravity = glm::vec3(0.0f);  // a zero scale
+  // Without a renderer only lifetimes run out (in the same order), since nothing reads where
+  // a particle is or how it looks.
+  glm::vec3 gravity = kGravity * gravityModifier;
+  if (drawn_ && simulationSpace == ParticleSimulationSpace::LOCAL && gravityModifier != 0.0f) {
+    gravity = glm::mat3(transform()->worldToLocalMatrix()) * gravity;
+    if (!std::isfinite(gravity.x + gravity.y + gravity.z)) gravity = glm::vec3(0.0f);  // a zero scale
+  }
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0.0f) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
     }
-    for (size_t i = 0; i < particles_.size();) {
-      Particle& p = particles_[i];
-      p.remainingLifetime -= dt;
-      if (p.remainingLifetime <= 0.0f) {
-        p = particles_.back();
-        particles_.pop_back();
-        continue;
-      }
+    if (drawn_) {
       p.velocity += gravity * dt;
       p.position += p.velocity * dt;
       const float age = 1.0f - p.remainingLifetime / p.startLifetime;
       p.color = p.startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, age);
       p.size = p.startSize * glm::mix(1.0f, sizeOverLifetimeEnd, age);
-      ++i;
     }
-    boundsStale_ = true;
-  } else {
-    // Nothing draws them: only lifetimes run out, in the same order as above.
-    for (size_t i = 0; i < particles_.size();) {
-      Particle& p = particles_[i];
-      p.remainingLifetime -= dt;
-      if (p.remainingLifetime <= 0.0f) {
-        p = particles_.back();
-        particles_.pop_back();
-        continue;
-      }
-      ++i;
-    }
+    ++i;
   }
+  if (drawn_) boundsStale_ = true;
 
   if (emitting_) {
     const float cycle = std::max(duration, kMinDuration);
