@@ -8,6 +8,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/content/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -102,14 +104,21 @@ Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_vi
   const std::optional<Stamp> stamp = StampOf(*file);
   std::ifstream in(*file, std::ios::binary);
   if (!in) return R::Failure(file->string() + ": cannot open \"" + std::string(path) + "\"");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
+  std::string text;
+  {
+    std::stringstream read;
+    read << in.rdbuf();
+    text = std::move(read).str();
+  }
+  // Plain files take the quick reader; anything else is parsed by nlohmann (JsonText.h).
+  std::optional<nlohmann::json> plain = ParsePlainJson(text);
+  auto doc = plain ? std::make_shared<nlohmann::json>(std::move(*plain))
+                   : std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
   if (doc->is_discarded()) {
     // Parse again with exceptions on, only to get the position of the syntax error.
     std::string where;
     try {
-      const auto unused = nlohmann::json::parse(text.str());
+      const auto unused = nlohmann::json::parse(text);
       (void)unused;
     } catch (const nlohmann::json::parse_error& e) {
       where = e.what();
