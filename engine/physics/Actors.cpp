@@ -215,6 +215,8 @@ void WorldImpl::AddToWorld(Actor& a) {
   else
     world.addCollisionObject(a.object.get(), 1, -1);
   a.inWorld = true;
+  a.raySlot = raySlots.size();
+  raySlots.push_back({a.object->getBroadphaseHandle(), &a, a.layerBits, a.kind == ActorKind::TRIGGER});
   if (!a.body) WakeForStep(a);
 }
 
@@ -226,6 +228,11 @@ void WorldImpl::RemoveFromWorld(Actor& a) {
   else
     world.removeCollisionObject(a.object.get());
   a.inWorld = false;
+  if (a.raySlot + 1 != raySlots.size()) {
+    raySlots[a.raySlot] = raySlots.back();
+    raySlots[a.raySlot].actor->raySlot = a.raySlot;
+  }
+  raySlots.pop_back();
 }
 
 void WorldImpl::Readd(Actor& a) {
@@ -263,6 +270,7 @@ void WorldImpl::UpdateFilter(Actor& a) {
     a.layerBits |= 1u << cs->layer;
     a.collideMask |= CollisionMaskOf(cs->layer);
   }
+  if (a.inWorld) raySlots[a.raySlot].layerBits = a.layerBits;
 }
 
 }  // namespace engine::physics_detail

@@ -119,7 +119,11 @@ struct BodySettings {
   RigidbodyConstraints constraints = RigidbodyConstraints::NONE;
   bool detectCollisions = true;
   bool operator==(const BodySettings&) const = default;
-  static BodySettings Of(const Rigidbody& body);
+  /// Read at every sync for every body, so here where the sync can inline it.
+  static BodySettings Of(const Rigidbody& body) {
+    return {body.mass,        body.useGravity,  body.isKinematic,     body.drag,
+            body.angularDrag, body.constraints, body.detectCollisions};
+  }
 };
 
 struct Actor {
@@ -137,6 +141,7 @@ struct Actor {
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers any of them collides with
   bool inWorld = false;
+  size_t raySlot = 0;  // in WorldImpl::raySlots while in the world
   bool dirtyShape = false;
   bool refilter = false;  // its pairs must be found again (layers or flags changed)
   bool wokenForStep = false;
@@ -214,11 +219,20 @@ struct Touch {
   glm::vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
-/// An object a ray's box test found (Queries.cpp).
-struct RayProxy {
+/// What a ray needs to know of an object in the world without visiting it: a flat list of
+/// these is cheaper to walk than Bullet's broadphase trees (worlds hold a few dozen objects).
+/// The box is read from the proxy, which Bullet keeps current.
+struct RaySlot {
   const btBroadphaseProxy* proxy = nullptr;
+  Actor* actor = nullptr;
+  uint32_t layerBits = 0;  // the actor's
+  bool trigger = false;
+};
+
+/// An object whose box a ray enters (Queries.cpp).
+struct RayProxy {
+  const RaySlot* slot = nullptr;
   btScalar entry = 0.0f;  // where the ray enters its box, as a fraction of the ray
-  uint32_t order = 0;     // in the broadphase's walk
 };
 
 struct ContactBatch {
@@ -318,6 +332,7 @@ struct WorldImpl {
   std::vector<ContactEvent> exitQueue;
   ContactBatch batch;
   std::vector<std::unique_ptr<Collision>> collisionPool;  // one per nesting depth of reports
+  std::vector<RaySlot> raySlots;     // one per actor in the world
   std::vector<RayProxy> rayProxies;  // Raycast's, kept for their storage
   int reportDepth = 0;
 };

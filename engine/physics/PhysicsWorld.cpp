@@ -21,6 +21,29 @@ bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
   return !ca || !cb || LayersCollide(ca->layer, cb->layer);
 }
 
+/// Whether a shape field of `c` differs from those its shape was built from (the same test as
+/// comparing KeyOf(c, scale) with the key, scale aside, without building a key).
+bool ShapeFieldsChanged(const Collider& c, const ColliderState& cs) {
+  const ShapeKey& k = cs.key;
+  switch (c.shape()) {
+    case ColliderShape::BOX: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      return box.center != k.center || box.size != k.size;
+    }
+    case ColliderShape::SPHERE: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      return sphere.center != k.center || sphere.radius != k.radius;
+    }
+    case ColliderShape::CAPSULE: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      return capsule.center != k.center || capsule.radius != k.radius || capsule.height != k.height ||
+             capsule.direction != k.direction;
+    }
+    case ColliderShape::MESH: return static_cast<const MeshCollider&>(c).points != cs.points;
+  }
+  return false;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
          std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
@@ -116,9 +139,9 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
     cs.transformVersion = version;
   }
 
-  const ShapeKey key = KeyOf(c, moved ? t->lossyScale() : cs.key.scale);
-  const bool stale = !(key == cs.key) ||
-                     (c.shape() == ColliderShape::MESH && static_cast<const MeshCollider&>(c).points != cs.points);
+  // The shape's fields are public and may change at any time, so they are compared at every
+  // sync; the scale can only have changed with the transform.
+  const bool stale = ShapeFieldsChanged(c, cs) || (moved && t->lossyScale() != cs.key.scale);
   if (stale) {
     if (a.kind == ActorKind::BODY) {
       cs.shapeStale = true;

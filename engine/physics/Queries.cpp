@@ -55,6 +55,36 @@ class SegmentEntry {
   bool parallel_[3];
 };
 
+/// The box test Bullet's broadphase walk makes (btDbvt::rayTestInternal, set up as
+/// btCollisionWorld::rayTest sets it up): the walk reaches an object exactly when the ray
+/// passes this test on its tree leaf's box (each node above holds that box, and the test only
+/// passes more often on a bigger one). It differs from SegmentEntry on rays that only touch a
+/// box's side, which Bullet leaves out.
+class WalkTest {
+ public:
+  WalkTest(const btVector3& from, const btVector3& to) : from_(from) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      inverse_[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      signs_[i] = inverse_[i] < 0.0f;
+    }
+    lambdaMax_ = dir.dot(to - from);
+  }
+
+  bool Reaches(const btBroadphaseProxy* proxy) const {
+    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+    btScalar tmin = 1.0f;
+    return btRayAabb2(from_, inverse_, signs_, bounds, tmin, 0.0f, lambdaMax_);
+  }
+
+ private:
+  btVector3 from_;
+  btVector3 inverse_;
+  unsigned int signs_[3];
+  btScalar lambdaMax_;
+};
+
 class RayFilter final : public btCollisionWorld::RayResultCallback {
  public:
   RayFilter(uint32_t mask, bool triggers, std::vector<RayCandidate>* all) : mask_(mask), triggers_(triggers), all_(all) {}
@@ -85,11 +115,13 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       best = {cs, r.m_hitFraction, normal};
+      improved = true;
     }
     return m_closestHitFraction;
   }
 
   RayCandidate best;
+  bool improved = false;  // a hit was taken since this was last cleared
 
  private:
   uint32_t mask_;
@@ -97,31 +129,32 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
   std::vector<RayCandidate>* all_;
 };
 
-/// The objects a ray's box test finds, in the broadphase's order, with where the ray enters
-/// each one's box.
-struct RayProxies final : btBroadphaseRayCallback {
-  RayProxies(const btVector3& from, const btVector3& to, const RayFilter& filter, std::vector<RayProxy>& out)
-      : entry_(from, to), filter_(filter), out_(out) {
-    // As Bullet's own ray callback sets them up for its tree walk.
-    const btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = dir.dot(to - from);
+/// Whether Bullet's broadphase walk (btDbvtBroadphase::rayTest) meets `a` before `b`: it walks
+/// the tree of moving objects, then the tree of resting ones, each depth first with the second
+/// child first. Only ties need it, so it climbs the tree from both leaves instead of walking it.
+bool WalkedBefore(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  const auto* pa = static_cast<const btDbvtProxy*>(a);
+  const auto* pb = static_cast<const btDbvtProxy*>(b);
+  const bool restingA = pa->stage == btDbvtBroadphase::STAGECOUNT;
+  const bool restingB = pb->stage == btDbvtBroadphase::STAGECOUNT;
+  if (restingA != restingB) return restingB;
+  auto depth = [](const btDbvtNode* n) {
+    int d = 0;
+    for (; n->parent; n = n->parent) ++d;
+    return d;
+  };
+  const btDbvtNode* na = pa->leaf;
+  const btDbvtNode* nb = pb->leaf;
+  int da = depth(na), db = depth(nb);
+  for (; da > db; --da) na = na->parent;
+  for (; db > da; --db) nb = nb->parent;
+  if (na == nb) return false;  // one leaf: the same object
+  while (na->parent != nb->parent) {
+    na = na->parent;
+    nb = nb->parent;
   }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (filter_.Wants(*proxy))
-      out_.push_back({proxy, entry_.Into(proxy->m_aabbMin, proxy->m_aabbMax), static_cast<uint32_t>(out_.size())});
-    return true;
-  }
-
- private:
-  SegmentEntry entry_;
-  const RayFilter& filter_;
-  std::vector<RayProxy>& out_;
-};
+  return na->parent->childs[1] == na;
+}
 
 struct AabbCollect final : btBroadphaseAabbCallback {
   std::vector<const Actor*> actors;
@@ -187,36 +220,51 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   float reach = 0.0f;
   if (!PrepareRay(impl_->broadphase, origin, direction, maxDistance, dir, reach)) return false;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-  RayFilter filter(static_cast<uint32_t>(layerMask), triggers == QueryTriggers::COLLIDE, nullptr);
-  // What btCollisionWorld::rayTest does, with the shapes tested nearest box first: once the
-  // ray enters an object's box no sooner than the best hit so far, neither it nor anything
-  // after it can give a nearer hit. (Bullet's hit points lie within a centimetre of the shape,
-  // and every object's box is padded by its contact threshold, 2 cm.)
+  const auto mask = static_cast<uint32_t>(layerMask);
+  const bool withTriggers = triggers == QueryTriggers::COLLIDE;
+  // What btCollisionWorld::rayTest does, with the objects' boxes checked in one flat list and
+  // the shapes tested nearest box first: once the ray enters an object's box no sooner than
+  // the best hit so far, neither it nor anything after it can give a nearer hit. (Bullet's hit
+  // points lie within a centimetre of the shape, and an object's box holds its shape, padded
+  // by the contact threshold, 2 cm, from Bullet's first update of it on.) The flat list finds
+  // exactly the objects Bullet's tree walk would.
+  const SegmentEntry segment(from, to);
+  const WalkTest walk(from, to);
   std::vector<RayProxy>& found = impl_->rayProxies;
   found.clear();
-  RayProxies walk(from, to, filter, found);
-  impl_->broadphase.rayTest(from, to, walk);
+  for (const RaySlot& slot : impl_->raySlots) {
+    if (!(slot.layerBits & mask) || (slot.trigger && !withTriggers)) continue;
+    const btScalar entry = segment.Into(slot.proxy->m_aabbMin, slot.proxy->m_aabbMax);
+    if (entry < 1.0f && walk.Reaches(slot.proxy)) found.push_back({&slot, entry});
+  }
+  // Equal entries in Bullet's order: a box entered exactly where the best hit lies stops the
+  // search below, so which of them comes first matters (a box is not padded until Bullet
+  // first updates it, and a hit on its face is where the ray enters it).
   std::sort(found.begin(), found.end(), [](const RayProxy& a, const RayProxy& b) {
-    return a.entry != b.entry ? a.entry < b.entry : a.order < b.order;
+    return a.entry != b.entry ? a.entry < b.entry : WalkedBefore(a.slot->proxy, b.slot->proxy);
   });
+  RayFilter filter(mask, withTriggers, nullptr);
   const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-  uint32_t bestOrder = 0;
+  const btBroadphaseProxy* bestProxy = nullptr;
   for (const RayProxy& p : found) {
     const btScalar best = filter.m_closestHitFraction;
     if (p.entry >= best) break;
-    // Bullet walks the tree in order and keeps the first of equal hits: an object it would
-    // have met before the best one may replace it at the same distance.
-    const bool before = filter.best.collider && p.order < bestOrder;
-    if (before) filter.m_closestHitFraction = std::nextafter(best, std::numeric_limits<btScalar>::infinity());
-    auto* object = static_cast<btCollisionObject*>(p.proxy->m_clientObject);
-    const ColliderState* previous = filter.best.collider;
-    const btScalar previousFraction = filter.best.fraction;
+    // Bullet walks its trees in order and keeps the first of equal hits: a hit at the same
+    // distance as the best is let in here and kept only if the walk would have met it first.
+    const RayCandidate previous = filter.best;
+    const btCollisionObject* previousObject = filter.m_collisionObject;
+    if (bestProxy) filter.m_closestHitFraction = std::nextafter(best, std::numeric_limits<btScalar>::infinity());
+    filter.improved = false;
+    auto* object = static_cast<btCollisionObject*>(p.slot->proxy->m_clientObject);
     btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
                                     filter);
-    if (filter.best.collider != previous || filter.best.fraction != previousFraction)
-      bestOrder = p.order;
-    else
-      filter.m_closestHitFraction = best;
+    if (filter.improved && (!bestProxy || filter.best.fraction < best || WalkedBefore(p.slot->proxy, bestProxy))) {
+      bestProxy = p.slot->proxy;
+      continue;
+    }
+    filter.best = previous;
+    filter.m_collisionObject = previousObject;
+    filter.m_closestHitFraction = best;
   }
   if (!filter.best.collider) return false;
   hit = HitOf(filter.best, origin, dir, reach);

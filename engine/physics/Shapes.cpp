@@ -45,11 +45,6 @@ void SetMass(Actor& a, float mass) {
 
 }  // namespace
 
-BodySettings BodySettings::Of(const Rigidbody& body) {
-  return {body.mass,        body.useGravity,  body.isKinematic,     body.drag,
-          body.angularDrag, body.constraints, body.detectCollisions};
-}
-
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm::vec3& scale, float& volume,
                                              bool& hasGeometry) {
   const glm::vec3 s = glm::abs(scale);

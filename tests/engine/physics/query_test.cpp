@@ -193,6 +193,125 @@ TEST_F(QueryTest, RaysFollowCollidersMovedThroughTheirParents) {
   EXPECT_FALSE(hitAt(31));
 }
 
+TEST_F(QueryTest, RaysSeeShapeFieldsLayersAndTriggerFlagsEditedBetweenQueries) {
+  // Collider fields are plain fields: every query must see edits made since the last one,
+  // with or without a step in between.
+  GameObject* boxObject = Wall("Box", 10, 0);
+  auto& box = Get<BoxCollider>(boxObject);
+  GameObject* ballObject = GameObject::Create("Ball");
+  ballObject->transform()->SetPosition({0, 10, 0});
+  auto* ball = ballObject->AddComponent<SphereCollider>();
+  GameObject* pillObject = GameObject::Create("Pill");
+  pillObject->transform()->SetPosition({0, 0, 10});
+  auto* pill = pillObject->AddComponent<CapsuleCollider>();
+  GameObject* hullObject = GameObject::Create("Hull");
+  hullObject->transform()->SetPosition({0, -10, 0});
+  auto* hull = hullObject->AddComponent<MeshCollider>();
+  hull->points = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}};
+  Rigidbody* crate = DynamicBox("Crate", {0, 0, -10});
+  crate->useGravity = false;
+  auto& crateBox = Get<BoxCollider>(crate->gameObject());
+
+  auto distance = [](const glm::vec3& dir, int mask = Physics::ALL_LAYERS) {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, dir, hit, 100.0f, mask) ? hit.distance : -1.0f;
+  };
+  for (int round = 0; round < 2; ++round) {
+    const float k = round == 0 ? 1.0f : 0.5f;  // the second round shrinks everything back
+    box.center = {0, 0, 0};
+    box.size = glm::vec3(3.0f * k);
+    EXPECT_NEAR(distance({1, 0, 0}), 10 - 1.5f * k, 1e-3f) << "box size, round " << round;
+    box.center = {-1.0f * k, 0, 0};
+    EXPECT_NEAR(distance({1, 0, 0}), 10 - 1.0f * k - 1.5f * k, 1e-3f) << "box centre, round " << round;
+    ball->radius = 2.0f * k;
+    EXPECT_NEAR(distance({0, 1, 0}), 10 - 2.0f * k, 1e-3f) << "ball radius, round " << round;
+    pill->direction = 2;
+    pill->height = 6.0f * k;
+    EXPECT_NEAR(distance({0, 0, 1}), 10 - 3.0f * k, 1e-3f) << "capsule along z, round " << round;
+    for (glm::vec3& p : hull->points) p = glm::sign(p) * 2.0f * k;
+    EXPECT_NEAR(distance({0, -1, 0}), 10 - 2.0f * k, 0.02f) << "hull points, round " << round;
+    crateBox.center = {0, 0, 1.0f * k};
+    EXPECT_NEAR(distance({0, 0, -1}), 10 - 1.0f * k - 0.5f, 1e-3f) << "body collider centre, round " << round;
+    Steps(1);
+  }
+  box.center = {0, 0, 0};
+  box.size = glm::vec3(1.0f);
+  EXPECT_NEAR(distance({1, 0, 0}), 9.5f, 1e-3f);
+  boxObject->SetLayer(9);
+  EXPECT_LT(distance({1, 0, 0}, ~(1 << 9)), 0.0f) << "moved to a masked-out layer";
+  EXPECT_NEAR(distance({1, 0, 0}, 1 << 9), 9.5f, 1e-3f);
+  box.isTrigger = true;
+  EXPECT_LT(distance({1, 0, 0}), 0.0f) << "a trigger now";
+  Steps(1);
+  EXPECT_LT(distance({1, 0, 0}), 0.0f);
+  box.isTrigger = false;
+  boxObject->SetLayer(0);
+  EXPECT_NEAR(distance({1, 0, 0}), 9.5f, 1e-3f) << "solid again";
+  crate->gameObject()->SetLayer(9);
+  EXPECT_LT(distance({0, 0, -1}, ~(1 << 9)), 0.0f) << "a body moved to a masked-out layer";
+  EXPECT_GT(distance({0, 0, -1}, 1 << 9), 0.0f);
+}
+
+TEST_F(QueryTest, RaysKeepFindingObjectsAsOthersComeAndGo) {
+  // Walls along x at 2, 4, ..., 12; each one taken away uncovers the next.
+  std::vector<GameObject*> walls;
+  for (int i = 0; i < 6; ++i) walls.push_back(Wall("Wall" + std::to_string(i), 2.0f + 2.0f * i, 0));
+  auto nearest = []() -> std::string {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit) ? hit.collider->name() : "";
+  };
+  EXPECT_EQ(nearest(), "Wall0");
+  DestroyImmediate(walls[2]);  // from the middle of the world's lists
+  walls[0]->SetActive(false);
+  EXPECT_EQ(nearest(), "Wall1");
+  Steps(1);
+  walls[1]->SetActive(false);
+  EXPECT_EQ(nearest(), "Wall3") << "the destroyed one is gone";
+  walls[0]->SetActive(true);
+  EXPECT_EQ(nearest(), "Wall0") << "back in";
+  walls[0]->SetActive(false);
+  // A body that grows a second collider is rebuilt: the ray sees both shapes.
+  Rigidbody* body = DynamicBox("Body", {0, 5, 0});
+  body->useGravity = false;
+  GameObject* arm = StaticBox("Arm", {7.0f, 5, 0});
+  arm->transform()->SetParent(body->transform());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({7, 0, 0}, {0, 1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject(), arm);
+  EXPECT_EQ(hit.rigidbody(), body);
+  Steps(1);
+  body->transform()->SetPosition({0, 5, 1.5f});
+  EXPECT_FALSE(Physics::Raycast({7, 0, 0}, {0, 1, 0})) << "the whole body moved";
+  EXPECT_EQ(nearest(), "Wall3");
+}
+
+TEST_F(QueryTest, EqualHitsOnTwoObjectsGiveOneAnswerThatStaysPut) {
+  // Two boxes in the same place: the ray meets both at the same distance. Which one is
+  // reported follows Bullet's own order, so it must not depend on how often one asks, and
+  // taking the reported one away reports the other at the same distance.
+  GameObject* a = Wall("A", 5, 0);
+  GameObject* b = Wall("B", 5, 0);
+  Wall("Behind", 9, 0);
+  for (int step = 0; step < 3; ++step) {
+    RaycastHit first, again;
+    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {1, 0, 0}, first));
+    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {1, 0, 0}, again));
+    EXPECT_EQ(first.collider, again.collider);
+    EXPECT_EQ(first.distance, again.distance);
+    EXPECT_NEAR(first.distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(first.collider->gameObject() == a || first.collider->gameObject() == b);
+    Steps(1);  // the boxes settle into Bullet's tree of resting objects
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {1, 0, 0}, hit));
+  const float distance = hit.distance;
+  GameObject* other = hit.collider->gameObject() == a ? b : a;
+  hit.collider->gameObject()->SetActive(false);
+  ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject(), other);
+  EXPECT_EQ(hit.distance, distance);
+}
+
 TEST_F(QueryTest, OverlapSphereFindsWhatTouchesItNearestFirst) {
   GameObject* a = StaticBox("A", {2, 0, 0});
   GameObject* b = StaticBox("B", {0, 0, 3});
