@@ -21,7 +21,7 @@ Runtime::~Runtime() {
   // Objects go while the runtime (and its subsystems) can still hear about them.
   scenes_.active_->Clear();
   scenes_.persistent_.Clear();
-  subsystemsByType_.clear();
+  subsystemBySlot_.clear();
   while (!subsystems_.empty()) subsystems_.pop_back();
   current_ = previous_;
 }
@@ -31,8 +31,14 @@ Runtime& Runtime::Current() {
   return *current_;
 }
 
-void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
-  subsystemsByType_[type] = subsystem.get();
+size_t Runtime::NextSubsystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+void Runtime::AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem) {
+  if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
+  subsystemBySlot_[slot] = subsystem.get();
   const auto order = subsystem->Order();
   auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), order,
                              [](SubsystemOrder o, const std::unique_ptr<Subsystem>& s) { return o < s->Order(); });

@@ -12,8 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -90,17 +88,15 @@ class Runtime {
   /// The subsystem of type T, made on first use with T(Runtime&).
   template <class T>
   T& Get() {
-    auto it = subsystemsByType_.find(typeid(T));
-    if (it != subsystemsByType_.end()) return static_cast<T&>(*it->second);
+    if (Subsystem* s = Lookup(SubsystemSlot<T>())) return static_cast<T&>(*s);
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    AddSubsystem(typeid(T), std::move(owned));
+    AddSubsystem(SubsystemSlot<T>(), std::move(owned));
     return ref;
   }
   template <class T>
   T* Find() {
-    auto it = subsystemsByType_.find(typeid(T));
-    return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    return static_cast<T*>(Lookup(SubsystemSlot<T>()));
   }
 
   /// Focus gained or lost: OnApplicationFocus on every active, enabled component.
@@ -125,7 +121,16 @@ class Runtime {
   void FlushDestroyQueue();
 
  private:
-  void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  /// A small number for each subsystem type, the same in every runtime: its place in
+  /// subsystemBySlot_ (asked for on every Get, so no hashing of type names).
+  static size_t NextSubsystemSlot();
+  template <class T>
+  static size_t SubsystemSlot() {
+    static const size_t slot = NextSubsystemSlot();
+    return slot;
+  }
+  Subsystem* Lookup(size_t slot) const { return slot < subsystemBySlot_.size() ? subsystemBySlot_[slot] : nullptr; }
+  void AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem);
   void RunFixedSteps();
   void RunUpdate();
   void RunLateUpdate();
@@ -160,7 +165,7 @@ class Runtime {
   bool quitRequested_ = false;
   double fixedAccumulator_ = 0.0;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;  // sorted by Order()
-  std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+  std::vector<Subsystem*> subsystemBySlot_;  // by SubsystemSlot<T>(), null where none
   std::vector<Subsystem*> tickList_;  // subsystems_ as of the start of the frame
   bool tickListDirty_ = false;
   bool inFrame_ = false;
