@@ -8,8 +8,9 @@ Component::~Component() { Runtime::NoteSceneChange(); }
 
 void Component::LeavePass(PassBit pass) {
   if (!(passes_ & pass)) return;
-  passes_ = static_cast<unsigned char>(passes_ & ~pass);
-  Runtime::NoteSceneChange();
+  passes_ = static_cast<uint16_t>(passes_ & ~pass);
+  // Only the frame passes are listed by the runtime; contact calls are looked at each time.
+  if (pass & (kFixedUpdatePass | kUpdatePass | kLateUpdatePass)) Runtime::NoteSceneChange();
 }
 
 void Component::SetLive(bool live) {

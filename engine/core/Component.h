@@ -9,6 +9,7 @@
 //   OnDestroy   once, at the end of the frame in which it (or its object) was destroyed
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  /// The per-frame passes and contact calls a component can drop out of (see below).
+  enum PassBit : uint16_t {
+    kFixedUpdatePass = 1 << 0,
+    kUpdatePass = 1 << 1,
+    kLateUpdatePass = 1 << 2,
+    kCollisionEnterCall = 1 << 3,
+    kCollisionStayCall = 1 << 4,
+    kCollisionExitCall = 1 << 5,
+    kTriggerEnterCall = 1 << 6,
+    kTriggerStayCall = 1 << 7,
+    kTriggerExitCall = 1 << 8,
+  };
+  /// False once the base (empty) version of that callback ran: the class has none of its own.
+  bool Wants(PassBit pass) const { return (passes_ & pass) != 0; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -52,12 +68,13 @@ class Component : public Object {
   virtual void LateUpdate() { LeavePass(kLateUpdatePass); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  // Contact callbacks: likewise, the base versions tell the physics not to call them again.
+  virtual void OnCollisionEnter(const Collision&) { LeavePass(kCollisionEnterCall); }
+  virtual void OnCollisionStay(const Collision&) { LeavePass(kCollisionStayCall); }
+  virtual void OnCollisionExit(const Collision&) { LeavePass(kCollisionExitCall); }
+  virtual void OnTriggerEnter(Collider&) { LeavePass(kTriggerEnterCall); }
+  virtual void OnTriggerStay(Collider&) { LeavePass(kTriggerStayCall); }
+  virtual void OnTriggerExit(Collider&) { LeavePass(kTriggerExitCall); }
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
  private:
@@ -65,13 +82,12 @@ class Component : public Object {
   friend class Scene;
   friend class Runtime;
 
-  enum PassBit : unsigned char { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
   void LeavePass(PassBit pass);
   /// Marks `live_` and tells the runtime its pass lists are out of date.
   void SetLive(bool live);
 
   GameObject* gameObject_ = nullptr;
-  unsigned char passes_ = kFixedUpdatePass | kUpdatePass | kLateUpdatePass;  // passes it is still in
+  uint16_t passes_ = 0xffff;  // the passes and calls it is still in
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -11,24 +11,36 @@ namespace {
 
 uint64_t KeyOf(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
 
-/// Calls `call` on each active, enabled component of `go`, from a snapshot: a callback may
-/// add, remove, disable or destroy anything.
+/// Whether a component of `go` has its own version of the callback `wanted`.
+bool AnyWants(const GameObject* go, Component::PassBit wanted) {
+  if (!go || !go->activeInHierarchy() || go->IsDestroying()) return false;
+  const auto& components = go->components();
+  for (size_t i = 1; i < components.size(); ++i)
+    if (components[i]->Wants(wanted)) return true;
+  return false;
+}
+
+/// Calls `call` on each active, enabled component of `go` that has its own version of the
+/// callback `wanted` (the others' would do nothing), from a snapshot: a callback may add,
+/// remove, disable or destroy anything.
 template <class F>
-void CallComponents(GameObject* go, F&& call) {
-  if (!go || !go->activeInHierarchy() || go->IsDestroying()) return;
+void CallComponents(GameObject* go, Component::PassBit wanted, F&& call) {
+  if (!AnyWants(go, wanted)) return;
   const Ref<GameObject> object = go;
   constexpr size_t kInline = 16;
   std::array<Ref<Component>, kInline> inline_;
   std::vector<Ref<Component>> more;
+  size_t count = 0;
   const auto& components = go->components();
-  const size_t count = components.size();
-  for (size_t i = 1; i < count; ++i) {
-    if (i - 1 < kInline)
-      inline_[i - 1] = components[i].get();
+  for (size_t i = 1; i < components.size(); ++i) {
+    if (!components[i]->Wants(wanted)) continue;
+    if (count < kInline)
+      inline_[count] = components[i].get();
     else
       more.emplace_back(components[i].get());
+    ++count;
   }
-  for (size_t i = 0; i + 1 < count; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     GameObject* g = object.Get();
     if (!g || !g->activeInHierarchy() || g->IsDestroying()) return;
     Component* c = (i < kInline ? inline_[i] : more[i - kInline]).Get();
@@ -37,19 +49,39 @@ void CallComponents(GameObject* go, F&& call) {
   }
 }
 
-/// The collider's object and, for a child collider of a body elsewhere, the body's object.
-template <class F>
-void CallSide(Collider& self, F&& call) {
-  const Ref<Collider> guard = &self;
+/// The objects a contact of `self` is reported to: its own and, for a child collider of a
+/// body elsewhere, the body's object (first).
+struct Side {
+  GameObject* own;
+  GameObject* bodyObject;  // null unless a body elsewhere
+  bool Wants(Component::PassBit wanted) const { return AnyWants(bodyObject, wanted) || AnyWants(own, wanted); }
+};
+
+Side SideOf(Collider& self) {
   Rigidbody* body = self.attachedRigidbody();
   GameObject* own = self.gameObject();
   GameObject* bodyObject = body ? body->gameObject() : nullptr;
-  if (bodyObject && bodyObject != own) {
-    const Ref<GameObject> ownRef = own;
-    CallComponents(bodyObject, call);
+  return {own, bodyObject != own ? bodyObject : nullptr};
+}
+
+template <class F>
+void CallSide(Collider& self, const Side& side, Component::PassBit wanted, F&& call) {
+  const Ref<Collider> guard = &self;
+  if (side.bodyObject) {
+    const Ref<GameObject> ownRef = side.own;
+    CallComponents(side.bodyObject, wanted, call);
     if (!guard || !ownRef) return;
   }
-  CallComponents(own, call);
+  CallComponents(side.own, wanted, call);
+}
+
+Component::PassBit CallOf(ContactEventType type, bool trigger) {
+  switch (type) {
+    case ContactEventType::ENTER: return trigger ? Component::kTriggerEnterCall : Component::kCollisionEnterCall;
+    case ContactEventType::STAY: return trigger ? Component::kTriggerStayCall : Component::kCollisionStayCall;
+    case ContactEventType::EXIT: break;
+  }
+  return trigger ? Component::kTriggerExitCall : Component::kCollisionExitCall;
 }
 
 }  // namespace
@@ -226,9 +258,12 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
   };
   if (!bothHere()) return;
 
+  const Component::PassBit wanted = CallOf(e.type, e.trigger);
   if (e.trigger) {
-    auto send = [&e](Collider& self, Collider& other) {
-      CallSide(self, [&](Component& c) {
+    auto send = [&e, wanted](Collider& self, Collider& other) {
+      const Side side = SideOf(self);
+      if (!side.Wants(wanted)) return;
+      CallSide(self, side, wanted, [&](Component& c) {
         switch (e.type) {
           case ContactEventType::ENTER: c.OnTriggerEnter(other); break;
           case ContactEventType::STAY: c.OnTriggerStay(other); break;
@@ -245,6 +280,8 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
   Collision& collision = *collisionPool[static_cast<size_t>(reportDepth)];
   ++reportDepth;
   auto send = [&](Collider& self, Collider& other, bool selfIsA) {
+    const Side side = SideOf(self);
+    if (!side.Wants(wanted)) return;  // nobody there listens: no report to build
     Rigidbody* otherBody = other.attachedRigidbody();
     collision.collider = &other;
     collision.rigidbody = otherBody;
@@ -257,7 +294,7 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
       if (!selfIsA) cp.normal = -cp.normal;
       collision.contacts.push_back(cp);
     }
-    CallSide(self, [&](Component& c) {
+    CallSide(self, side, wanted, [&](Component& c) {
       switch (e.type) {
         case ContactEventType::ENTER: c.OnCollisionEnter(collision); break;
         case ContactEventType::STAY: c.OnCollisionStay(collision); break;
