@@ -70,6 +70,7 @@ void Animator::Bind() {
   pose_.Resize(bones.size());
   from_.Resize(bones.size());
   to_.Resize(bones.size());
+  poseStale_ = true;
   for (size_t i = 0; i < bones.size(); ++i) {
     const std::string& path = bones[i].path;
     Transform* bone = path.empty() ? transform() : transform()->Find(path);
@@ -96,7 +97,15 @@ void Animator::RestoreBindPose() {
   }
 }
 
+template <class T>
+void Animator::SetParameter(T& field, T value) {
+  // A NaN compares unequal to everything, itself included: storing one always counts as a change.
+  if (field != value && ++parametersVersion_ == 0) parametersVersion_ = 1;
+  field = value;
+}
+
 void Animator::ResetPlayback() {
+  if (++parametersVersion_ == 0) parametersVersion_ = 1;
   const auto& params = bound_->parameters();
   parameters_.assign(params.size(), ParameterValue{});
   for (size_t i = 0; i < params.size(); ++i) {
@@ -221,24 +230,32 @@ bool Animator::Alive(const Ref<Animator>& self, uint32_t generation) const {
          !gameObject()->IsDestroying();
 }
 
-const AnimatorTransition* Animator::FindTransition(size_t layer, const AnimatorController& ctrl) const {
-  const LayerPlayback& l = layers_[layer];
+const AnimatorTransition* Animator::FindTransition(size_t layer, const AnimatorController& ctrl) {
+  LayerPlayback& l = layers_[layer];
   const AnimatorLayer& def = ctrl.layers()[layer];
+  const int fadingTo = l.fading ? l.next.state : -1;
+  // Nothing a transition on conditions alone reads changed since none of them held.
+  const bool quiet =
+      l.quietVersion == parametersVersion_ && l.quietCurrent == l.current.state && l.quietNext == fadingTo;
   // Exit times of Any State transitions count in the state the layer is heading to.
   const Slot& heading = l.fading ? l.next : l.current;
   const AnimatorState& headingState = def.states[static_cast<size_t>(heading.state)];
   for (const AnimatorTransition& t : def.anyStateTransitions) {
     const bool toSelf = t.to == l.current.state || (l.fading && t.to == l.next.state);
     if (toSelf && !t.canTransitionToSelf) continue;
-    if (t.hasExitTime && !ExitTimeReached(t, headingState, heading)) continue;
+    if (t.hasExitTime ? !ExitTimeReached(t, headingState, heading) : quiet) continue;
     if (ConditionsHold(t)) return &t;
   }
-  if (l.fading) return nullptr;
-  const AnimatorState& current = def.states[static_cast<size_t>(l.current.state)];
-  for (const AnimatorTransition& t : current.transitions) {
-    if (t.hasExitTime && !ExitTimeReached(t, current, l.current)) continue;
-    if (ConditionsHold(t)) return &t;
+  if (!l.fading) {
+    const AnimatorState& current = def.states[static_cast<size_t>(l.current.state)];
+    for (const AnimatorTransition& t : current.transitions) {
+      if (t.hasExitTime ? !ExitTimeReached(t, current, l.current) : quiet) continue;
+      if (ConditionsHold(t)) return &t;
+    }
   }
+  l.quietVersion = parametersVersion_;
+  l.quietCurrent = l.current.state;
+  l.quietNext = fadingTo;
   return nullptr;
 }
 
@@ -276,7 +293,7 @@ void Animator::StartTransition(size_t layer, const AnimatorTransition& t) {
   const auto& params = bound_->parameters();
   for (const AnimatorCondition& c : t.conditions)
     if (params[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::TRIGGER)
-      parameters_[static_cast<size_t>(c.parameter)].boolValue = false;
+      SetParameter(parameters_[static_cast<size_t>(c.parameter)].boolValue, false);
   if (t.duration > 0.0f)
     StartFade(layer, t.to, t.duration);
   else
@@ -302,25 +319,45 @@ void Animator::StartFade(size_t layer, int state, float seconds) {
 }
 
 void Animator::ApplyPose(const AnimatorController& ctrl) {
-  pose_.CopyFrom(bindPose_);
+  nextInputs_.resize(layers_.size());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const LayerPlayback& l = layers_[i];
     const AnimatorLayer& def = ctrl.layers()[i];
-    if (i == 0 && !l.fading) {
-      // The first layer at full weight and without a fade replaces what it samples: sample
-      // straight over the bind pose (BlendOver would copy the same values across).
-      pose_.Sample(def.states[static_cast<size_t>(l.current.state)], l.current.time);
-      continue;
-    }
-    from_.Sample(def.states[static_cast<size_t>(l.current.state)], l.current.time);
-    const AnimatorPose* to = nullptr;
-    float fade = 0.0f;
+    PoseInput& in = nextInputs_[i];
+    in = PoseInput{};
+    in.weight = i == 0 ? 1.0f : l.weight;
+    if (in.weight <= 0.0f) continue;  // BlendOver lays nothing at weight 0
+    in.current = l.current.state;
+    in.currentTime = AnimatorPose::ClipTime(def.states[static_cast<size_t>(l.current.state)], l.current.time);
     if (l.fading) {
-      to_.Sample(def.states[static_cast<size_t>(l.next.state)], l.next.time);
-      to = &to_;
-      fade = l.fadeDuration > 0.0f ? std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
+      in.next = l.next.state;
+      in.nextTime = AnimatorPose::ClipTime(def.states[static_cast<size_t>(l.next.state)], l.next.time);
+      in.fade = l.fadeDuration > 0.0f ? std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
     }
-    BlendOver(pose_, from_, to, fade, i == 0 ? 1.0f : l.weight);
+  }
+  if (poseStale_ || nextInputs_ != poseInputs_) {
+    poseInputs_.swap(nextInputs_);
+    poseStale_ = false;
+    pose_.CopyFrom(bindPose_);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+      const PoseInput& in = poseInputs_[i];
+      if (in.weight <= 0.0f) continue;
+      const AnimatorLayer& def = ctrl.layers()[i];
+      const AnimatorState& current = def.states[static_cast<size_t>(in.current)];
+      if (i == 0 && in.next < 0) {
+        // The first layer at full weight and without a fade replaces what it samples: sample
+        // straight over the bind pose (BlendOver would copy the same values across).
+        pose_.Sample(current, in.currentTime);
+        continue;
+      }
+      from_.Sample(current, in.currentTime);
+      const AnimatorPose* to = nullptr;
+      if (in.next >= 0) {
+        to_.Sample(def.states[static_cast<size_t>(in.next)], in.nextTime);
+        to = &to_;
+      }
+      BlendOver(pose_, from_, to, in.fade, in.weight);
+    }
   }
   for (size_t i = 0; i < bones_.size(); ++i) {
     Bone& b = bones_[i];
@@ -436,17 +473,17 @@ int Animator::ResolveParameter(std::string_view name, AnimatorParameterType type
 
 void Animator::SetTrigger(std::string_view name) {
   const int i = ResolveParameter(name, AnimatorParameterType::TRIGGER, AnimatorParameterType::TRIGGER);
-  if (i >= 0 && Sync()) parameters_[static_cast<size_t>(i)].boolValue = true;
+  if (i >= 0 && Sync()) SetParameter(parameters_[static_cast<size_t>(i)].boolValue, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   const int i = ResolveParameter(name, AnimatorParameterType::TRIGGER, AnimatorParameterType::TRIGGER);
-  if (i >= 0 && Sync()) parameters_[static_cast<size_t>(i)].boolValue = false;
+  if (i >= 0 && Sync()) SetParameter(parameters_[static_cast<size_t>(i)].boolValue, false);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
   const int i = ResolveParameter(name, AnimatorParameterType::BOOL, AnimatorParameterType::BOOL);
-  if (i >= 0 && Sync()) parameters_[static_cast<size_t>(i)].boolValue = value;
+  if (i >= 0 && Sync()) SetParameter(parameters_[static_cast<size_t>(i)].boolValue, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -459,7 +496,7 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
   const int i = ResolveParameter(name, AnimatorParameterType::FLOAT, AnimatorParameterType::FLOAT);
-  if (i >= 0 && Sync()) parameters_[static_cast<size_t>(i)].floatValue = value;
+  if (i >= 0 && Sync()) SetParameter(parameters_[static_cast<size_t>(i)].floatValue, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -471,7 +508,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
   const int i = ResolveParameter(name, AnimatorParameterType::INT, AnimatorParameterType::INT);
-  if (i >= 0 && Sync()) parameters_[static_cast<size_t>(i)].intValue = value;
+  if (i >= 0 && Sync()) SetParameter(parameters_[static_cast<size_t>(i)].intValue, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {

@@ -204,6 +204,12 @@ class Animator final : public Component {
     float fadeDuration = 0.0f;  // seconds of animator time
     float weight = 1.0f;
     uint32_t epoch = 0;  // changes whenever the layer jumps or starts a fade
+    // Known when quietVersion is parametersVersion_ and the layer still plays quietCurrent
+    // (and fades to quietNext, -1 for none): no transition that waits on its conditions alone
+    // can be taken, so only those with an exit time need looking at.
+    uint32_t quietVersion = 0;
+    int quietCurrent = -1;
+    int quietNext = -1;
   };
   struct ParameterValue {
     bool boolValue = false;  // BOOL, or TRIGGER set
@@ -220,15 +226,29 @@ class Animator final : public Component {
     glm::quat settledBone{1.0f, 0.0f, 0.0f, 0.0f};
   };
   enum class Flow { CONTINUE, LAYER_CHANGED, STOP };
+  // What one layer's part of the pose was built from. The pose is a function of these alone
+  // (with the controller and the bind pose), so equal inputs give the same pose to the bit.
+  struct PoseInput {
+    int current = -1;
+    float currentTime = 0.0f;  // clip time (AnimatorPose::ClipTime)
+    int next = -1;             // -1 when not fading
+    float nextTime = 0.0f;
+    float fade = 0.0f;
+    float weight = 0.0f;  // 0: the layer adds nothing
+    bool operator==(const PoseInput&) const = default;
+  };
 
   /// Steps by `seconds` of animator time (already scaled by speed) and writes the pose.
   void Evaluate(float seconds);
   Flow StepLayer(size_t layer, float seconds, const AnimatorController& ctrl);
   Flow Advance(size_t layer, bool next, float seconds, const AnimatorController& ctrl);
   Flow FireEvents(size_t layer, bool next, double from, double to, bool includeFrom, const AnimatorController& ctrl);
-  const AnimatorTransition* FindTransition(size_t layer, const AnimatorController& ctrl) const;
+  const AnimatorTransition* FindTransition(size_t layer, const AnimatorController& ctrl);
   bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& state, const Slot& slot) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
+  /// Stores a parameter's value, and notes when it changed (transitions may then hold).
+  template <class T>
+  void SetParameter(T& field, T value);
   void StartTransition(size_t layer, const AnimatorTransition& t);
   void EnterState(size_t layer, int state, double time);
   void StartFade(size_t layer, int state, float seconds);
@@ -255,11 +275,18 @@ class Animator final : public Component {
   uint32_t generation_ = 0;                          // changes on Rebind and controller changes
   std::vector<LayerPlayback> layers_;
   std::vector<ParameterValue> parameters_;
+  uint32_t parametersVersion_ = 1;  // changes whenever a parameter's value does (never 0)
   std::vector<Bone> bones_;
   AnimatorPose bindPose_;
   AnimatorPose pose_;
   AnimatorPose from_;
   AnimatorPose to_;
+  // The inputs pose_ was last built from, one per layer, unless poseStale_ (after binding). A
+  // pose that holds still (a clip past its end, a frozen state) is not sampled again; it is
+  // still written to bones that something else moved.
+  std::vector<PoseInput> poseInputs_;
+  std::vector<PoseInput> nextInputs_;
+  bool poseStale_ = true;
   mutable std::vector<std::string> warned_;  // each warning once per animator
   AnimatorSystem* system_ = nullptr;        // while registered (active and enabled)
 };

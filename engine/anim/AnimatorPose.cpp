@@ -20,11 +20,15 @@ void AnimatorPose::CopyFrom(const AnimatorPose& other) {
   std::copy(other.mask.begin(), other.mask.end(), mask.begin());
 }
 
-void AnimatorPose::Sample(const AnimatorState& state, double seconds) {
+float AnimatorPose::ClipTime(const AnimatorState& state, double seconds) {
+  return state.clip ? state.clip->LocalTime(seconds, state.loop) : 0.0f;
+}
+
+void AnimatorPose::Sample(const AnimatorState& state, float clipTime) {
   std::fill(mask.begin(), mask.end(), static_cast<unsigned char>(0));
   if (!state.clip) return;
   const AnimationClip& clip = *state.clip;
-  const float t = clip.LocalTime(seconds, state.loop);
+  const float t = clipTime;
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
     const AnimationTrack& track = clip.tracks[k];
     const auto bone = static_cast<size_t>(state.trackBones[k]);

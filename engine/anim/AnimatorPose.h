@@ -22,8 +22,11 @@ struct AnimatorPose {
   void Resize(size_t bones);
   /// Copies `other` (same size) without reallocating.
   void CopyFrom(const AnimatorPose& other);
-  /// The state's clip after `seconds` of playback; only the channels its tracks animate are set.
-  void Sample(const AnimatorState& state, double seconds);
+  /// The state's clip at `clipTime` (ClipTime of the playback); only the channels its tracks
+  /// animate are set.
+  void Sample(const AnimatorState& state, float clipTime);
+  /// The clip time a state shows after `seconds` of playback (0 for a state without a clip).
+  static float ClipTime(const AnimatorState& state, double seconds);
 };
 
 /// Lays `from` — or, during a cross-fade, `from` mixed towards `to` by `fade` (0..1) — over

@@ -1,6 +1,9 @@
 // The hero's contacts, blows, death, revive and the end of the level.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -64,6 +67,38 @@ CapsuleShape ShapeOf(COLLIDER_TYPE type) {
     case COLLIDER_TYPE::NORMAL: break;
   }
   return {1, 1.8f, 0.34f, {0.0f, 0.1f, -0.1f}};
+}
+
+/// Metres: how far from a shape a ray's hit may lie, with plenty to spare (Bullet's hit points
+/// lie within a centimetre of the shape).
+constexpr float kRayHitSlack = 0.5f;
+
+/// Whether some collider on `mask` comes near enough the rays from the check points (each
+/// `reach` metres along `aim`) that one of them might hit it. When none does, every ray misses:
+/// a hit lies on a ray and next to its shape, so that shape comes within the sphere around all
+/// the rays, widened by the slack.
+bool FoeNearRays(const std::vector<engine::Ref<engine::Transform>>& checkPoints, const glm::vec3& aim, float reach,
+                 int mask) {
+  const float length = glm::length(aim);
+  if (!(length > 0.0f) || !std::isfinite(reach)) return true;
+  const glm::vec3 step = aim / length * std::max(reach, 0.0f);
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  bool any = false;
+  for (const engine::Ref<engine::Transform>& point : checkPoints) {
+    const engine::Transform* from = point.Get();
+    if (!from) continue;
+    const glm::vec3 start = from->position();
+    for (const glm::vec3& end : {start, start + step}) {
+      lo = glm::min(lo, end);
+      hi = glm::max(hi, end);
+    }
+    any = true;
+  }
+  if (!any) return false;
+  // The sphere around the box of the rays' ends holds the rays (the box does, it is convex).
+  const glm::vec3 centre = (lo + hi) * 0.5f;
+  const float radius = glm::length(hi - lo) * 0.5f + kRayHitSlack;
+  return !engine::Physics::OverlapSphere(centre, radius, mask).empty();
 }
 
 void PlaySound(const char* name) {
@@ -242,27 +277,31 @@ glm::vec3 PlayerController::AimDirection() const {
 void PlayerController::ScanAboutToHit() {
   const glm::vec3 aim = AimDirection();
   const int mask = engine::LayerMask::GetMask({"Enemy", "Boss"});
+  const float reach = GameData::DistanCheckAttackEnemy();
   // Nothing moves between the rays from the check points: the world syncs for the first only.
   engine::PhysicsQueryBatch still;
-  for (const engine::Ref<engine::Transform>& point : checkPoint) {
-    const engine::Transform* from = point.Get();
-    if (!from) continue;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from->position(), aim, hit, GameData::DistanCheckAttackEnemy(), mask)) continue;
-    engine::GameObject* object = hit.collider->gameObject();
-    View::LevelFoe* foe = FoeOf(object);
-    if (!foe || !foe->isAlive) continue;
-    if (object->CompareTag("Enemy")) {
-      if (foe->HasBarriel() || idleState == IDLE_STATE::TURN_BACK || foe->HasShield()) return;
-      ViewEnemy(foe->gameObject());
-      SetTimeScale(GameData::SlowKillEnemyFactor());
-      enemyAboutAttack = foe->gameObject();
-      return;
-    }
-    if (object->CompareTag("Boss") && foe->Hp() == 1) {
-      SetTimeScale(GameData::SlowKillEnemyFactor());
-      enemyAboutAttack = foe->gameObject();
-      return;
+  // Far from every foe, all the rays miss: they are not cast.
+  if (FoeNearRays(checkPoint, aim, reach, mask)) {
+    for (const engine::Ref<engine::Transform>& point : checkPoint) {
+      const engine::Transform* from = point.Get();
+      if (!from) continue;
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(from->position(), aim, hit, reach, mask)) continue;
+      engine::GameObject* object = hit.collider->gameObject();
+      View::LevelFoe* foe = FoeOf(object);
+      if (!foe || !foe->isAlive) continue;
+      if (object->CompareTag("Enemy")) {
+        if (foe->HasBarriel() || idleState == IDLE_STATE::TURN_BACK || foe->HasShield()) return;
+        ViewEnemy(foe->gameObject());
+        SetTimeScale(GameData::SlowKillEnemyFactor());
+        enemyAboutAttack = foe->gameObject();
+        return;
+      }
+      if (object->CompareTag("Boss") && foe->Hp() == 1) {
+        SetTimeScale(GameData::SlowKillEnemyFactor());
+        enemyAboutAttack = foe->gameObject();
+        return;
+      }
     }
   }
   engine::GameObject* slowed = enemyAboutAttack.Get();

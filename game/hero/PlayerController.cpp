@@ -51,6 +51,25 @@ bool IsSurface(const engine::GameObject* o) {
   return o->CompareTag("Wall") || o->CompareTag("Celing") || o->CompareTag("Ground");
 }
 
+/// One ray's answer: whether it met something, and what.
+struct RayAnswer {
+  bool found = false;
+  engine::RaycastHit hit;
+};
+
+void Cast(const glm::vec3& origin, const glm::vec3& direction, int layerMask, RayAnswer& out) {
+  out.found = engine::Physics::Raycast(origin, direction, out.hit, engine::Physics::INFINITE_DISTANCE, layerMask);
+}
+
+/// Whether the answer of a ray on a wider mask is also the answer of the same ray (origin,
+/// direction, length) on `narrower`, a subset of that mask. A ray that met nothing on more
+/// layers meets nothing on fewer; and the nearest hit among more layers, when it lies on one of
+/// `narrower`'s, is the nearest among fewer too: the narrower ray's candidates are some of the
+/// wider one's, each hit where it was, and of equal hits the same one comes first.
+bool Narrows(const RayAnswer& wider, int narrower) {
+  return !wider.found || ((narrower >> HitObject(wider.hit)->layer()) & 1) != 0;
+}
+
 }  // namespace
 
 void PlayerController::Awake() {
@@ -247,12 +266,23 @@ bool PlayerController::SelectTarget() {
   };
 
   // The three rays (and the landing probe's) look at one still scene: only the marker and the
-  // probe move in between, and neither has a collider. The world syncs for the first ray only.
+  // probe move in between, and neither has a collider. The world syncs for the first ray only
+  // (Update runs inside no other batch, so that sync also brings the colliders' layers up to date).
   engine::PhysicsQueryBatch still;
-  engine::RaycastHit hit;
+  // The rays share origin and direction and their masks nest: items within attacks, surfaces
+  // within items. The widest goes first, and a narrower one is cast only when the wider one's
+  // answer does not settle it (see Narrows).
+  RayAnswer attack;
+  Cast(origin, aim, engine::LayerMask::GetMask({"Enemy", "Default", "Box", "ItemTouch"}), attack);
+  RayAnswer item = attack;
+  if (const int mask = engine::LayerMask::GetMask({"Default", "ItemTouch"}); !Narrows(attack, mask))
+    Cast(origin, aim, mask, item);
+  RayAnswer surfaceRay = item;
+  if (const int mask = engine::LayerMask::GetMask({"Default"}); !Narrows(item, mask)) Cast(origin, aim, mask, surfaceRay);
+
   itemTarget.Reset();
-  if (engine::Physics::Raycast(origin, aim, hit, engine::Physics::INFINITE_DISTANCE,
-                               engine::LayerMask::GetMask({"Default", "ItemTouch"}))) {
+  if (item.found) {
+    const engine::RaycastHit& hit = item.hit;
     engine::GameObject* object = HitObject(hit);
     if (object->CompareTag("Rock") || object->CompareTag("Switch")) {
       itemTarget = object;
@@ -261,8 +291,8 @@ bool PlayerController::SelectTarget() {
     }
   }
 
-  if (engine::Physics::Raycast(origin, aim, hit, engine::Physics::INFINITE_DISTANCE,
-                               engine::LayerMask::GetMask({"Default"}))) {
+  if (surfaceRay.found) {
+    const engine::RaycastHit& hit = surfaceRay.hit;
     engine::GameObject* surface = HitObject(hit);
     if (!IsSurface(surface)) return false;
     targetObject = surface;
@@ -280,8 +310,8 @@ bool PlayerController::SelectTarget() {
     moveMarker(hit.point);
   }
 
-  if (engine::Physics::Raycast(origin, aim, hit, engine::Physics::INFINITE_DISTANCE,
-                               engine::LayerMask::GetMask({"Enemy", "Default", "Box", "ItemTouch"}))) {
+  if (attack.found) {
+    const engine::RaycastHit& hit = attack.hit;
     engine::GameObject* object = HitObject(hit);
     hitPoint = hit.point;
     if (object->CompareTag("Enemy") || object->CompareTag("Box")) {

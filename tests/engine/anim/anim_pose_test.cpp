@@ -149,6 +149,46 @@ TEST_F(AnimatorPoses, AHeldPoseLeavesItsBonesAloneUntilSomethingElseMovesThem) {
   }
 }
 
+TEST_F(AnimatorPoses, AHeldPoseFollowsANewControllerALayerWeightAndAnotherStateAtOnce) {
+  // Every clip here ends on its one key, so each pose holds still from the first frame on: a
+  // pose kept from the frame before must still change with what it is built from.
+  const auto raise = [](const std::string& degrees) {
+    return R"({"length": 0.1, "tracks": [{"path": "Body/ArmL", "rotation": [[0, 0, 0, )" + degrees + "]]}]}";
+  };
+  const auto first = Controller("Anim/HoldA", R"({"clips": {"Hold": )" + raise("90") + R"(, "Other": )" + raise("30") +
+                                                   R"(}, "states": [{"name": "Hold", "clip": "Hold"}, {"name": "Other", "clip": "Other"}]})");
+  const auto second = Controller("Anim/HoldB", R"({"clips": {"Hold": )" + raise("60") +
+                                                    R"(}, "states": [{"name": "Hold", "clip": "Hold"}]})");
+  Rig rig = MakeRig(first);
+  Step(3);
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 90})));
+  rig.animator->Play("Other", 0, 2.0f);  // another state at the same (held) clip time
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 30})));
+  rig.animator->Play("Hold", 0, 2.0f);
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 90})));
+  rig.animator->controller = second;  // the same state, index and clip time in another controller
+  Step(2);
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 60})));
+
+  const auto layered = Controller("Anim/HoldLayers", R"({"layers": [
+    {"name": "Base", "states": [{"name": "Rest", "clip": )" + raise("0") + R"(}]},
+    {"name": "Upper", "weight": 0, "states": [{"name": "Raise", "clip": )" + raise("90") + R"(}]}]})");
+  rig.animator->controller = layered;
+  Step(3);
+  EXPECT_TRUE(Near(rig.arm->localRotation(), glm::quat(1, 0, 0, 0))) << "a layer at weight 0 adds nothing";
+  rig.animator->SetLayerWeight(1, 1.0f);
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 90})));
+  rig.animator->SetLayerWeight(1, 0.5f);
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), EulerToQuat({0, 0, 45})));
+  rig.animator->SetLayerWeight(1, 0.0f);
+  Step();
+  EXPECT_TRUE(Near(rig.arm->localRotation(), glm::quat(1, 0, 0, 0)));
+}
+
 TEST_F(AnimatorPoses, RebindRestoresTheBindPoseAndTheDefaults) {
   LogCapture log;
   Rig rig = MakeRig(Controller("Anim/Hero", R"({

@@ -57,6 +57,49 @@ TEST_F(AnimatorStates, TriggerTakesItsTransitionOnTheNextEvaluationAndIsUsedUp) 
   EXPECT_FALSE(rig.animator->GetBool("Jump"));
 }
 
+TEST_F(AnimatorStates, AConditionThatFailedForManyFramesIsSeenTheFrameItHolds) {
+  // B is left by Speed above 1 and entered from anywhere while Go is set (never restarting itself).
+  Rig rig = MakeRig(Controller("Anim/Quiet", R"({
+    "parameters": [{"name": "Go", "type": "BOOL"}, {"name": "Speed", "type": "FLOAT"}, {"name": "Hit", "type": "TRIGGER"}],
+    "clips": {"A": {"length": 1, "loop": true, "tracks": [{"path": "Body", "position": [[0, 0, 1, 0]]}]},
+              "B": {"length": 1, "loop": true, "tracks": [{"path": "Body", "position": [[0, 1, 1, 0]]}]}},
+    "states": [{"name": "A", "clip": "A", "transitions": [{"to": "C", "conditions": [{"parameter": "Hit"}]}]},
+               {"name": "B", "clip": "B", "transitions": [{"to": "A", "conditions": [
+                 {"parameter": "Speed", "mode": "GREATER", "value": 1}]}]},
+               {"name": "C", "clip": "A"}],
+    "anyState": [{"to": "B", "conditions": [{"parameter": "Go"}]}]
+  })"));
+  const auto playing = [&] { return rig.animator->GetCurrentAnimatorStateInfo(0).name; };
+  Step(5);
+  EXPECT_EQ(playing(), "A");
+  rig.animator->SetFloat("Speed", 0.5f);  // changed, still no transition
+  rig.animator->SetBool("Go", false);     // unchanged
+  Step(5);
+  EXPECT_EQ(playing(), "A");
+  rig.animator->SetBool("Go", true);
+  Step();
+  EXPECT_EQ(playing(), "B");
+  Step(5);
+  EXPECT_EQ(playing(), "B") << "Go still holds, but B does not restart itself";
+  rig.animator->Play("A");  // no parameter changes
+  Step(2);
+  EXPECT_EQ(playing(), "B") << "the Go that could not restart B takes A there";
+  rig.animator->SetFloat("Speed", 2.0f);
+  Step();
+  EXPECT_EQ(playing(), "A");
+  Step();
+  EXPECT_EQ(playing(), "B") << "back in A, the Go that held all along takes it to B again";
+  rig.animator->SetFloat("Speed", 0.0f);
+  rig.animator->SetBool("Go", false);
+  Step();
+  rig.animator->Play("A");
+  Step(3);
+  EXPECT_EQ(playing(), "A");
+  rig.animator->SetTrigger("Hit");
+  Step();
+  EXPECT_EQ(playing(), "C");
+}
+
 TEST_F(AnimatorStates, ExitTimeOfOneLeavesWhenTheClipEnds) {
   Rig rig = MakeRig(Controller("Anim/Hero", R"({
     "clips": {"Attack": {"length": 1, "tracks": [{"path": "Body", "position": [[0, 3, 1, 0]]}]}},

@@ -139,6 +139,43 @@ TEST_F(Aiming, AnEnemyBeforeAWallIsTheAttackAndTheWallTheDestination) {
   EXPECT_FALSE(hero->isAttack);
 }
 
+TEST_F(Aiming, EachRayFindsTheNearestOnItsOwnLayersWhateverLiesBeforeIt) {
+  const auto make = [](const char* name, const char* tag, const char* layer, glm::vec3 at) {
+    engine::GameObject* o = engine::GameObject::Create(name);
+    o->SetTag(tag);
+    o->SetLayer(engine::Physics::NameToLayer(layer));
+    o->transform()->SetPosition(at);
+    o->AddComponent<engine::BoxCollider>();
+    return o;
+  };
+  // Straight up from the hero at (-4, 0.8): a foe, then a rock, then the ceiling.
+  engine::GameObject* foe = make("Foe", "Enemy", "Enemy", {-4.0f, 2.5f, -6.9f});
+  make("Rock", "Rock", "ItemTouch", {-4.0f, 4.5f, -6.9f});
+  hero->StartGame();
+  Down(kCentre);
+  Move(kCentre + glm::vec2(-30.0f, 400.0f));
+  Frames(1);
+  EXPECT_EQ(NameOf(hero->EnemyTarget()), "Foe");
+  EXPECT_EQ(NameOf(hero->itemTarget.Get()), "Rock");
+  EXPECT_EQ(NameOf(hero->targetObject.Get()), "Ceiling");
+  EXPECT_EQ(hero->GetNextState(), IDLE_STATE::CELING);
+
+  // The foe turns into a crate on the item layer between two frames: the layer it is on now counts.
+  foe->SetTag("Box");
+  foe->SetLayer(engine::Physics::NameToLayer("ItemTouch"));
+  Frames(1);
+  EXPECT_EQ(NameOf(hero->EnemyTarget()), "Foe") << "a crate is an attack target too";
+  EXPECT_EQ(hero->itemTarget.Get(), nullptr) << "the item ray meets the crate, which is no rock";
+  EXPECT_EQ(NameOf(hero->targetObject.Get()), "Ceiling");
+
+  // Moved out of the way: the rock is the nearest thing again.
+  foe->transform()->SetPosition({4.0f, 2.5f, -6.9f});
+  Frames(1);
+  EXPECT_EQ(hero->EnemyTarget(), nullptr);
+  EXPECT_EQ(NameOf(hero->itemTarget.Get()), "Rock");
+  EXPECT_EQ(NameOf(hero->targetObject.Get()), "Ceiling");
+}
+
 TEST_F(Aiming, AQuickStillTouchIsATapAndALongerOneActs) {
   hero->StartGame();
   engine::GameObject* arrow = hero->AnimController()->arrow ? hero->AnimController()->arrow->gameObject() : nullptr;

@@ -91,6 +91,23 @@ TEST_F(Combat, FlyingIntoAnEnemyStrikesItAlongTheMoveAndSlowsTimeJustBefore) {
   EXPECT_TRUE(hero->canControl) << "an enemy is left";
 }
 
+TEST_F(Combat, TheAboutToHitScanSeesAFoeThatWasFarAndIsMovedRightAhead) {
+  FixtureFoe* enemy = Foe({6.0f, 6.5f, -6.9f});  // far above the line of the move
+  Foe({-6.0f, 6.5f, -6.9f});                      // another, so the level goes on
+  Fire({400.0f, 0.0f});
+  ASSERT_EQ(hero->EnemyTarget(), nullptr);
+  const int moving = engine::Physics::NameToLayer("PlayerMove");
+  FramesUntil([&] { return hero->gameObject()->layer() == moving; });
+  Frames(2);
+  ASSERT_EQ(hero->gameObject()->layer(), moving) << "the hero is on his way";
+  ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "nothing within reach yet";
+  // Put right ahead of the moving hero, within the scan's reach: the next frame slows time.
+  enemy->transform()->SetPosition(At() + glm::vec3(1.5f, 0.0f, 0.0f));
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameData::SlowKillEnemyFactor());
+  EXPECT_EQ(hero->enemyAboutAttack.Get(), enemy->gameObject());
+}
+
 TEST_F(Combat, TheAboutToHitScanLeavesShieldsBarrelsAndBossesWithHitPointsToSpareAlone) {
   const struct {
     const char* what;
