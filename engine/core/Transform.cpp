@@ -117,11 +117,20 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
+    inverseStale_ = true;
   }
   return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  // Kept with the world matrix it inverts: setting children's world poses asks for it often.
+  const glm::mat4& world = localToWorldMatrix();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(world);
+    inverseStale_ = false;
+  }
+  return inverse_;
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 

@@ -106,6 +106,8 @@ class Transform final : public Component {
   // stale transform has only stale ones below it: marking a subtree stops where it finds one.
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
+  mutable glm::mat4 inverse_{1.0f};  // of world_, while !inverseStale_
+  mutable bool inverseStale_ = true;
   uint64_t stamp_ = 1;  // when this transform itself last changed (local values or parent)
   mutable uint64_t worldStamp_ = 1;
   mutable bool versionStale_ = true;

@@ -95,6 +95,14 @@ TEST_F(TransformTest, WorldPosesFollowChangesAboveWhateverWasReadInBetween) {
   EXPECT_TRUE(Near(c->position(), {1, 3, 0})) << "kept its world pose";
   chain[0]->SetPosition({50, 0, 0});
   EXPECT_TRUE(Near(c->position(), {1, 3, 0})) << "no longer below the root";
+
+  // World poses set below a parent go through its inverse, which must follow the parent.
+  EXPECT_TRUE(Near(b->InverseTransformPoint(b->position()), {0, 0, 0}));
+  chain[1]->SetLocalPosition({5, 0, 0});
+  c->SetParent(b, false);
+  c->SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(c->position(), {0, 0, 0}));
+  EXPECT_TRUE(Near(b->InverseTransformPoint(b->position()), {0, 0, 0}));
 }
 
 }  // namespace
