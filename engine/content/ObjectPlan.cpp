@@ -66,36 +66,36 @@ using content_detail::PlanRecipe;
 
 // Writes down what the planner does to make components, for PlanRecipe. Objects and
 // components are remembered by address while planning and numbered when it is done.
-class Recorder {
+class Recorder final : public content_detail::ReplayWatcher {
  public:
   void Document(std::string path, std::shared_ptr<const Json> document) {
     for (const auto& [unused, known] : recipe_->documents)
       if (known == document) return;  // a prefab placed many times is checked once
     recipe_->documents.emplace_back(std::move(path), std::move(document));
   }
-  void Create(PlannedObject& node, const Component& component, const TypeInfo& type) {
+  void Create(PlannedObject& node, const Component& component, const TypeInfo& type) override {
     const size_t id = componentIds_.size();
     componentIds_.emplace(&component, id);
     PlanRecipe::Step& step = Add(PlanRecipe::Step::Kind::CREATE, component);
     step.type = &type;
     stepObjects_.back() = &node;
   }
-  void Enable(const Component& component, bool enabled) {
+  void Enable(const Component& component, bool enabled) override {
     Add(PlanRecipe::Step::Kind::ENABLE, component).enabled = enabled;
   }
-  void Read(const Component& component, const FieldInfo& field, const Json& value) {
+  void Read(const Component& component, const FieldInfo& field, const Json& value) override {
     PlanRecipe::Step& step = Add(PlanRecipe::Step::Kind::READ, component);
     step.field = &field;
     step.value = &value;
   }
-  void Layer(PlannedObject& node, const Json& value) {
+  void Layer(PlannedObject& node, const Json& value) override {
     PlanRecipe::Step& step = recipe_->steps.emplace_back();
     step.kind = PlanRecipe::Step::Kind::LAYER;
     step.value = &value;
     stepObjects_.push_back(&node);
   }
   /// Called for each reference as it joins plan.references, with the value as written.
-  void Reference(const Json& value) { referenceValues_.push_back(&value); }
+  void Reference(const Json& value) override { referenceValues_.push_back(&value); }
   void PrefabDepth(size_t depth) { recipe_->prefabDepth = std::max(recipe_->prefabDepth, depth); }
 
   /// How far the recording has got, to go back to when a prefab replay is abandoned.
@@ -543,48 +543,6 @@ std::unique_ptr<PlannedObject> Planner::ExpandPrefab(const Json& value) {
   return std::move(roots.front());
 }
 
-// Field reads of a prefab made again from its recipe, inside a planning (see ReplayPrefab).
-class PrefabReplayContext final : public ReadContext {
- public:
-  PrefabReplayContext(const PlanRecipe& recipe, ObjectPlan& plan, const std::vector<PlannedObject*>& objects,
-                      Recorder* recorder)
-      : recipe_(recipe), plan_(plan), objects_(objects), recorder_(recorder) {}
-
-  void Error(std::string) override { failed = true; }
-
-  void DeferReference(const Json& value, std::function<bool(Object*)> assign, std::string expected) override {
-    if (next_ >= recipe_.references.size() || recipe_.references[next_].value != &value) {
-      failed = true;
-      return;
-    }
-    const PlanRecipe::Reference& recorded = recipe_.references[next_++];
-    // As the planner would: the reference joins the plan, and one that an override inside the
-    // prefab replaced stays there without its assignment.
-    PlannedReference& ref = plan_.references.emplace_back();
-    ref.kind = recorded.kind;
-    ref.target = recorded.target == PlanRecipe::kNone ? nullptr : objects_[recorded.target];
-    ref.text = recorded.text;
-    if (!recorded.dropped) ref.assign = std::move(assign);
-    ref.expected = std::move(expected);
-    ref.where = recorded.where;
-    ref.owner = owner;
-    ref.field = recorded.field;
-    if (recorder_) recorder_->Reference(value);
-  }
-
-  bool Complete() const { return !failed && next_ == recipe_.references.size(); }
-
-  const Component* owner = nullptr;
-  bool failed = false;
-
- private:
-  const PlanRecipe& recipe_;
-  ObjectPlan& plan_;
-  const std::vector<PlannedObject*>& objects_;
-  Recorder* recorder_;
-  size_t next_ = 0;
-};
-
 // Prefabs whose own planning is under way (below), so that prefabs placing each other do not
 // start each other's planning without end.
 std::vector<std::string>& PrefabsPlannedAside() {
@@ -623,36 +581,7 @@ std::unique_ptr<PlannedObject> Planner::ReplayPrefab(const std::string& path) {
   const size_t referencesBefore = plan_.references.size();
   const Recorder::Mark mark = recorder_ ? recorder_->Here() : Recorder::Mark{};
   std::vector<const Component*> made;
-  std::vector<Component*> components(recipe->componentCount, nullptr);
-  PrefabReplayContext context(*recipe, plan_, objects, recorder_);
-  for (const PlanRecipe::Step& step : recipe->steps) {
-    switch (step.kind) {
-      case PlanRecipe::Step::Kind::CREATE: {
-        PlannedObject& node = *objects[step.object];
-        node.components.push_back(step.type->create());
-        node.types.push_back(step.type);
-        components[step.component] = node.components.back().get();
-        made.push_back(components[step.component]);
-        if (recorder_) recorder_->Create(node, *components[step.component], *step.type);
-        break;
-      }
-      case PlanRecipe::Step::Kind::ENABLE:
-        components[step.component]->SetEnabled(step.enabled);
-        if (recorder_) recorder_->Enable(*components[step.component], step.enabled);
-        break;
-      case PlanRecipe::Step::Kind::READ:
-        if (recorder_) recorder_->Read(*components[step.component], *step.field, *step.value);
-        context.owner = components[step.component];
-        step.field->read(*components[step.component], *step.value, context);
-        break;
-      case PlanRecipe::Step::Kind::LAYER:
-        if (!content_detail::ReplayLayer(*step.value, objects[step.object]->layer)) context.failed = true;
-        if (recorder_) recorder_->Layer(*objects[step.object], *step.value);
-        break;
-    }
-    if (context.failed) break;
-  }
-  if (!context.Complete()) {
+  if (!content_detail::ReplaySteps(*recipe, objects, plan_, true, recorder_, made)) {
     plan_.references.resize(referencesBefore);
     if (recorder_) recorder_->Rewind(mark, made);
     return nullptr;

@@ -34,8 +34,9 @@ Cache& TheCache() {
 // planner reports it properly.
 class ReplayContext final : public ReadContext {
  public:
-  ReplayContext(const PlanRecipe& recipe, ObjectPlan& plan, const std::vector<PlannedObject*>& objects)
-      : recipe_(recipe), plan_(plan), objects_(objects) {}
+  ReplayContext(const PlanRecipe& recipe, ObjectPlan& plan, const std::vector<PlannedObject*>& objects,
+                bool keepReplaced, ReplayWatcher* watcher)
+      : recipe_(recipe), plan_(plan), objects_(objects), keepReplaced_(keepReplaced), watcher_(watcher) {}
 
   void Error(std::string) override { failed = true; }
 
@@ -45,16 +46,17 @@ class ReplayContext final : public ReadContext {
       return;
     }
     const PlanRecipe::Reference& recorded = recipe_.references[next_++];
-    if (recorded.dropped) return;
+    if (recorded.dropped && !keepReplaced_) return;
     PlannedReference& ref = plan_.references.emplace_back();
     ref.kind = recorded.kind;
     ref.target = recorded.target == PlanRecipe::kNone ? nullptr : objects_[recorded.target];
     ref.text = recorded.text;
-    ref.assign = std::move(assign);
+    if (!recorded.dropped) ref.assign = std::move(assign);
     ref.expected = std::move(expected);
     ref.where = recorded.where;
     ref.owner = owner;
     ref.field = recorded.field;
+    if (watcher_) watcher_->Reference(value);
   }
 
   bool Complete() const { return !failed && next_ == recipe_.references.size(); }
@@ -66,6 +68,8 @@ class ReplayContext final : public ReadContext {
   const PlanRecipe& recipe_;
   ObjectPlan& plan_;
   const std::vector<PlannedObject*>& objects_;
+  bool keepReplaced_;
+  ReplayWatcher* watcher_;
   size_t next_ = 0;
 };
 
@@ -117,39 +121,48 @@ std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector
   return objects;
 }
 
-std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
-  ObjectPlan plan;
-  plan.file = recipe.file;
-  plan.objectCount = recipe.objectCount;
-
-  const std::vector<PlannedObject*> objects = RebuildObjects(recipe, plan.roots);
-
-  plan.references.reserve(recipe.references.size());
+bool ReplaySteps(const PlanRecipe& recipe, const std::vector<PlannedObject*>& objects, ObjectPlan& plan,
+                 bool keepReplaced, ReplayWatcher* watcher, std::vector<const Component*>& made) {
   std::vector<Component*> components(recipe.componentCount, nullptr);
-  ReplayContext context(recipe, plan, objects);
+  ReplayContext context(recipe, plan, objects, keepReplaced, watcher);
   for (const PlanRecipe::Step& step : recipe.steps) {
     switch (step.kind) {
       case PlanRecipe::Step::Kind::CREATE: {
         PlannedObject& node = *objects[step.object];
         node.components.push_back(step.type->create());
         node.types.push_back(step.type);
-        components[step.component] = node.components.back().get();
+        Component* c = components[step.component] = node.components.back().get();
+        made.push_back(c);
+        if (watcher) watcher->Create(node, *c, *step.type);
         break;
       }
       case PlanRecipe::Step::Kind::ENABLE:
         components[step.component]->SetEnabled(step.enabled);
+        if (watcher) watcher->Enable(*components[step.component], step.enabled);
         break;
       case PlanRecipe::Step::Kind::READ:
+        if (watcher) watcher->Read(*components[step.component], *step.field, *step.value);
         context.owner = components[step.component];
         step.field->read(*components[step.component], *step.value, context);
         break;
       case PlanRecipe::Step::Kind::LAYER:
         if (!ReplayLayer(*step.value, objects[step.object]->layer)) context.failed = true;
+        if (watcher) watcher->Layer(*objects[step.object], *step.value);
         break;
     }
-    if (context.failed) return std::nullopt;
+    if (context.failed) return false;
   }
-  if (!context.Complete()) return std::nullopt;
+  return context.Complete();
+}
+
+std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
+  ObjectPlan plan;
+  plan.file = recipe.file;
+  plan.objectCount = recipe.objectCount;
+  const std::vector<PlannedObject*> objects = RebuildObjects(recipe, plan.roots);
+  plan.references.reserve(recipe.references.size());
+  std::vector<const Component*> made;
+  if (!ReplaySteps(recipe, objects, plan, false, nullptr, made)) return std::nullopt;
   return plan;
 }
 

@@ -98,6 +98,27 @@ std::optional<ObjectPlan> Replay(const PlanRecipe& recipe);
 /// The recipe's objects made again with their values and links, roots appended to `roots`;
 /// returns every object by its index in the recipe.
 std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots);
+
+/// Told of every step a replay takes, in order: a planning that records its own recipe while
+/// it makes a placed prefab from the prefab's recipe.
+class ReplayWatcher {
+ public:
+  virtual ~ReplayWatcher() = default;
+  virtual void Create(PlannedObject& node, const Component& component, const TypeInfo& type) = 0;
+  virtual void Enable(const Component& component, bool enabled) = 0;
+  virtual void Read(const Component& component, const FieldInfo& field, const Json& value) = 0;
+  virtual void Layer(PlannedObject& node, const Json& value) = 0;
+  /// A reference joined plan.references, with its value as written.
+  virtual void Reference(const Json& value) = 0;
+};
+
+/// Takes the recipe's steps again on `objects` (from RebuildObjects): makes the components,
+/// reads their fields and sets layers, adding the references to `plan`. A reference that an
+/// override inside a prefab replaced joins the plan without its assignment when
+/// `keepReplaced` (as planning the prefab inline does), else it is left out. `made` gets the
+/// components made. False when the replay did not go as recorded.
+bool ReplaySteps(const PlanRecipe& recipe, const std::vector<PlannedObject*>& objects, ObjectPlan& plan,
+                 bool keepReplaced, ReplayWatcher* watcher, std::vector<const Component*>& made);
 /// A layer step again: a number, or a name for SceneLoader's resolver. False when the planner
 /// would have refused it.
 bool ReplayLayer(const Json& value, int& layer);
