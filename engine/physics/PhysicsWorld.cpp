@@ -57,6 +57,9 @@ WorldImpl::WorldImpl(Runtime& rt) : runtime(rt) {
   world.setForceUpdateAllAabbs(false);
   gCompoundChildShapePairCallback = &ChildShapesCollide;
   gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+  // A body slower than its sleep thresholds for 0.4 s goes to sleep (Bullet's default waits 2 s),
+  // so bodies and debris stop costing steps soon after they come to rest.
+  gDeactivationTime = 0.4f;
   gravity = Physics::gravity();
   world.setGravity(ToBt(gravity));
   matrixVersion = MatrixVersion();
