@@ -45,4 +45,16 @@ TEST(NullAudioBackendTest, ChannelsRunForTheClipLengthAndEveryStartIsRecordedUnt
   EXPECT_TRUE(device.TakePlayed().empty()) << "taken once";
 }
 
+TEST(NullAudioBackendTest, ARunThatNeverTakesKeepsOnlyTheLatestSounds) {
+  NullAudioBackend device(1, [] { return 0.0; });
+  const auto tick = std::make_shared<AudioClip>("Sounds/Tick", "Tick.wav", 0.01f);
+  const int starts = 3 * static_cast<int>(NullAudioBackend::KEPT) + 7;
+  for (int i = 0; i < starts; ++i) device.Play(0, tick, false, static_cast<float>(i));
+  const auto played = device.TakePlayed();
+  ASSERT_LE(played.size(), NullAudioBackend::KEPT);
+  ASSERT_GE(played.size(), NullAudioBackend::KEPT / 2);
+  for (size_t i = 0; i < played.size(); ++i)  // the newest, still in start order
+    EXPECT_EQ(played[i].volume, static_cast<float>(starts - static_cast<int>(played.size() - i)));
+}
+
 }  // namespace
