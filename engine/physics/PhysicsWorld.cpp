@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleBoxContact.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -55,6 +56,8 @@ WorldImpl::WorldImpl(Runtime& rt) : runtime(rt) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Sleeping objects keep their boxes; whatever moves them updates the box itself.
   world.setForceUpdateAllAabbs(false);
+  // Capsules against boxes are most of the touching pairs: solved in closed form, not by GJK.
+  RegisterCapsuleBoxContacts(dispatcher);
   gCompoundChildShapePairCallback = &ChildShapesCollide;
   gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
   // A body slower than its sleep thresholds for 0.4 s goes to sleep (Bullet's default waits 2 s),
