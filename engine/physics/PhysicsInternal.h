@@ -32,6 +32,11 @@ namespace engine::physics_detail {
 constexpr float kContactOffset = 0.01f;
 /// Bullet's rounding of convex hulls (metres).
 constexpr float kHullMargin = 0.01f;
+/// Velocity iterations of the contact solver per step, at most.
+constexpr int kSolverIterations = 6;
+/// (m/s)²: an iteration whose largest change of a contact's velocity, squared, is below this
+/// (about 3 mm/s) ends the solve.
+constexpr float kSolverResidualSquared = 1e-5f;
 
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -240,6 +245,26 @@ struct ContactBatch {
   std::vector<ContactPoint> points;
 };
 
+/// Bullet's world without the parts of its step that do nothing for our bodies
+/// (PhysicsWorld.cpp). The step itself is Bullet's.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  /// Skips objects without geometry: no pair or ray ever looks at their boxes.
+  void updateAabbs() override;
+
+ protected:
+  /// Walks the bodies instead of every object (statics are most of them). A body only turns
+  /// kinematic or back while out of the world, so the list Bullet keeps is complete.
+  void saveKinematicState(btScalar timeStep) override;
+  /// Predictive contacts come only from bodies with a CCD threshold; without one, Bullet's
+  /// pass only predicts every awake body's motion a second time.
+  void createPredictiveContacts(btScalar timeStep) override;
+  /// Leaves sleeping bodies alone: they hold still, and a body that wakes gets its predicted
+  /// pose in the step that moves it.
+  void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 struct WorldImpl {
   explicit WorldImpl(Runtime& runtime);
   ~WorldImpl();
@@ -307,7 +332,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<std::unique_ptr<ColliderState>> colliders;
   std::vector<ColliderState*> pending;

@@ -52,6 +52,46 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
+// ---- Bullet's step ------------------------------------------------------------------------
+
+void StepWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    // A body without colliders (and a mesh without points) never pairs and no ray sees it.
+    if (object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) continue;
+    updateSingleAabb(object);
+  }
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
+
+void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    // The solver integrates the velocities; here damping and the pose without contacts.
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 WorldImpl::WorldImpl(Runtime& rt) : runtime(rt) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Sleeping objects keep their boxes; whatever moves them updates the box itself.
@@ -63,6 +103,12 @@ WorldImpl::WorldImpl(Runtime& rt) : runtime(rt) {
   // A body slower than its sleep thresholds for 0.4 s goes to sleep (Bullet's default waits 2 s),
   // so bodies and debris stop costing steps soon after they come to rest.
   gDeactivationTime = 0.4f;
+  // The game's bodies were tuned with 6 velocity iterations per step (Bullet's default is 10),
+  // and the solver stops sooner once an iteration changes no contact's velocity by more than
+  // about 3 mm/s (Bullet's default threshold of 0 never stops early).
+  btContactSolverInfo& solverInfo = world.getSolverInfo();
+  solverInfo.m_numIterations = kSolverIterations;
+  solverInfo.m_leastSquaresResidualThreshold = kSolverResidualSquared;
   gravity = Physics::gravity();
   world.setGravity(ToBt(gravity));
   matrixVersion = MatrixVersion();

@@ -199,7 +199,9 @@ void WorldImpl::TeleportBody(Actor& a) {
   const btTransform pose = Pose(t->position(), t->rotation()) * a.comFrame;
   a.body->setWorldTransform(pose);
   a.body->setInterpolationWorldTransform(pose);
-  if (a.inWorld) world.updateSingleAabb(a.body);
+  // A body without geometry keeps the box it entered the world with (see StepWorld).
+  if (a.inWorld && a.body->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+    world.updateSingleAabb(a.body);
   a.followedVersion = t->worldVersion();
 }
 

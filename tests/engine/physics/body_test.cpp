@@ -114,6 +114,87 @@ TEST_F(BodyTest, KinematicBodySweepsToItsTargetAndPushesWhatItMeets) {
   EXPECT_GT(crate->transform()->position().x, 2.9f) << "the crate was pushed ahead of it";
 }
 
+TEST_F(BodyTest, BodiesWithoutCollidersMoveButMeetNothing) {
+  struct Case {
+    const char* what;
+    bool useGravity;
+    glm::vec3 velocity;  // m/s, set before the first step
+  };
+  const Case cases[] = {
+      {"falling", true, {0, 0, 0}},
+      {"thrown", true, {3, 4, 0}},
+      {"drifting", false, {-2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    Runtime fresh;
+    Floor();
+    GameObject* wall = StaticBox("Wall", {0, 0.5f, 0}, {1, 1, 1});
+    Record(wall);
+    GameObject* go = GameObject::Create("Ghost");
+    go->transform()->SetPosition({0, 0.5f, 0});  // starts inside the wall and goes through the floor
+    auto* ghost = go->AddComponent<Rigidbody>();
+    ghost->useGravity = c.useGravity;
+    ghost->SetVelocity(c.velocity);
+    const int steps = 50;
+    fresh.RunFrames(steps, kStep);
+    // Bullet's integration: the velocity takes gravity first, then moves the body.
+    const float t = static_cast<float>(steps * kStep);
+    const float g = c.useGravity ? -9.81f : 0.0f;
+    const float fall = g * static_cast<float>(kStep * kStep) * steps * (steps + 1) / 2.0f;
+    const glm::vec3 expected = glm::vec3(0, 0.5f, 0) + c.velocity * t + glm::vec3(0, fall, 0);
+    EXPECT_TRUE(Near(ghost->transform()->position(), expected, 1e-3f)) << c.what;
+    EXPECT_TRUE(Near(ghost->velocity(), c.velocity + glm::vec3(0, g * t, 0), 1e-3f)) << c.what;
+    EXPECT_TRUE(log.empty()) << c.what << ": " << log.front();
+    log.clear();
+  }
+}
+
+TEST_F(BodyTest, ABodyThatGainsAColliderInFlightLands) {
+  Floor();
+  GameObject* go = GameObject::Create("Late");
+  go->transform()->SetPosition({1, 6, 0});
+  auto* body = go->AddComponent<Rigidbody>();
+  Steps(30);  // 0.6 s without geometry: about 1.8 m down
+  ASSERT_LT(go->transform()->position().y, 4.5f);
+  go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  Steps(150);
+  EXPECT_TRUE(Near(go->transform()->position(), {1, 0.5f, 0}, 0.02f)) << "it found the floor where it is now";
+  EXPECT_TRUE(Near(body->velocity(), glm::vec3(0.0f), 0.05f));
+}
+
+TEST_F(BodyTest, StacksStandAndPushedBoxesStopAtWalls) {
+  struct Case {
+    int stacked;  // boxes on top of each other
+    float force;  // N along +x on the lowest box, every step
+  };
+  const Case cases[] = {{1, 0}, {4, 0}, {1, 30}, {1, 200}};
+  for (const Case& c : cases) {
+    Runtime fresh;
+    Floor();
+    StaticBox("Wall", {3.5f, 1.5f, 0}, {1, 3, 10});  // its face at x = 3
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < c.stacked; ++i)
+      boxes.push_back(DynamicBox("Box" + std::to_string(i), {1.5f, 0.5f + static_cast<float>(i), 0}));
+    for (int i = 0; i < 150; ++i) {
+      if (c.force > 0) boxes.front()->AddForce({c.force, 0, 0});
+      fresh.RunFrames(1, kStep);
+    }
+    for (int i = 0; i < c.stacked; ++i) {
+      const glm::vec3 p = boxes[i]->transform()->position();
+      EXPECT_NEAR(p.y, 0.5f + static_cast<float>(i), 0.03f)
+          << c.stacked << " boxes, force " << c.force << ", box " << i;
+      EXPECT_LE(p.x, 2.52f) << "it did not go into the wall; box " << i;
+      if (c.force == 0) {
+        EXPECT_NEAR(p.x, 1.5f, 0.02f) << "a stack stands still";
+        EXPECT_TRUE(boxes[i]->IsSleeping()) << "and comes to rest; box " << i << " of " << c.stacked;
+      } else if (i == 0) {
+        EXPECT_GT(p.x, 2.45f) << "pushed up to the wall";
+      }
+    }
+    EXPECT_NEAR(boxes.front()->velocity().x, 0.0f, 0.05f) << c.stacked << " boxes, force " << c.force;
+  }
+}
+
 TEST_F(BodyTest, MovingAStaticFloorWakesTheBodySleepingOnIt) {
   GameObject* floor = Floor();
   Rigidbody* box = DynamicBox("Box", {0, 1, 0});
