@@ -79,14 +79,18 @@ void Runtime::RefreshPassLists() {
   for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
       if (!go || !go->activeInHierarchy()) continue;
+      // By pointer, the Transform (always first) skipped: the lists' growth cannot touch the
+      // object's components, so their bounds are read once.
       const auto& comps = go->components();
-      for (size_t i = 1; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
+      const std::unique_ptr<Component>* const end = comps.data() + comps.size();
+      for (const std::unique_ptr<Component>* it = comps.data() + 1; it < end; ++it) {
+        Component* c = it->get();
         if (!c->live_) continue;
+        const uint16_t passes = c->passes_;
         if (!c->started_) passLists_[START_PASS].push_back(c);
-        if (c->passes_ & Component::kFixedUpdatePass) passLists_[FIXED_UPDATE_PASS].push_back(c);
-        if (c->passes_ & Component::kUpdatePass) passLists_[UPDATE_PASS].push_back(c);
-        if (c->passes_ & Component::kLateUpdatePass) passLists_[LATE_UPDATE_PASS].push_back(c);
+        if (passes & Component::kFixedUpdatePass) passLists_[FIXED_UPDATE_PASS].push_back(c);
+        if (passes & Component::kUpdatePass) passLists_[UPDATE_PASS].push_back(c);
+        if (passes & Component::kLateUpdatePass) passLists_[LATE_UPDATE_PASS].push_back(c);
       }
     }
   passListsVersion_ = sceneVersion_;

@@ -2,9 +2,11 @@
 
 #include "engine/core/SlotTable.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -69,6 +71,7 @@ void BeginWait(RoutineRecord* r, WaitKind kind, float seconds) {
     case WaitKind::NONE:
       break;
   }
+  r->scheduler->NoteWait(*r);
 }
 
 bool BeginCondition(RoutineRecord* r, bool (*test)(void*), void* context) {
@@ -78,6 +81,7 @@ bool BeginCondition(RoutineRecord* r, bool (*test)(void*), void* context) {
   r->wait = WaitKind::CONDITION;
   r->condition = test;
   r->conditionContext = context;
+  r->scheduler->NoteWait(*r);
   return true;
 }
 
@@ -155,6 +159,10 @@ void RoutineScheduler::TickEndOfFrame() {
 }
 
 void RoutineScheduler::OnComponentDisabled(Component& component) {
+  // Every component that goes away comes by here; most own no routine, and their slots say so
+  // without a look at their type.
+  const uint32_t slot = component.Id().index;
+  if (slot >= ownedInSlot_.size() || ownedInSlot_[slot] == 0) return;
   auto* owner = dynamic_cast<Behaviour*>(&component);
   if (owner && owner->routineCount_ > 0) StopOwned(*owner, Which::ALL);
 }
@@ -179,6 +187,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, bool is
   order_.push_back({index, generation});
   ++running_;
   ++owner.routineCount_;
+  const uint32_t ownerSlot = r.owner.index;
+  if (ownerSlot >= ownedInSlot_.size()) ownedInSlot_.resize(ownerSlot + 1, 0);
+  ++ownedInSlot_[ownerSlot];
   Resume(r);
   return {index, generation};
 }
@@ -221,15 +232,45 @@ const detail::RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) cons
   return r.inUse && r.generation == handle.generation ? &r : nullptr;
 }
 
+void RoutineScheduler::NoteWait(const detail::RoutineRecord& r) {
+  using detail::WaitKind;
+  switch (r.wait) {
+    case WaitKind::SCALED: earliestScaled_ = std::min(earliestScaled_, r.resumeAt); break;
+    case WaitKind::REALTIME: earliestRealtime_ = std::min(earliestRealtime_, r.resumeAt); break;
+    case WaitKind::NEXT_FRAME:
+    case WaitKind::CONDITION: frameWaits_ = true; break;
+    case WaitKind::END_OF_FRAME: endOfFrameWaits_ = true; break;
+    case WaitKind::NONE: break;
+  }
+}
+
 void RoutineScheduler::RunPass(Pass pass) {
+  // Most frames nothing is due (Invokes waiting out their seconds): the pass would find so.
+  if (pass == Pass::END_OF_FRAME ? !endOfFrameWaits_
+                                 : !frameWaits_ && time_.time + kTimeTolerance < earliestScaled_ &&
+                                       time_.unscaledTime + kTimeTolerance < earliestRealtime_)
+    return;
   ++passDepth_;
+  // The outermost pass takes stock afresh: of the routines it leaves waiting, and through
+  // NoteWait of those that begin a wait meanwhile (resumed, started or nested ones).
+  if (passDepth_ == 1) {
+    if (pass == Pass::END_OF_FRAME) {
+      endOfFrameWaits_ = false;
+    } else {
+      earliestScaled_ = earliestRealtime_ = std::numeric_limits<double>::infinity();
+      frameWaits_ = false;
+    }
+  }
   // Routines started during the pass are not in it: they already ran up to their first wait.
   const size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
     const Entry e = order_[i];
     detail::RoutineRecord& r = records_[e.index];
     if (!r.inUse || r.generation != e.generation || r.busy || r.dying) continue;
-    if (IsDue(r, pass)) Resume(r);
+    if (IsDue(r, pass))
+      Resume(r);
+    else if (r.inUse && !r.dying)
+      NoteWait(r);
   }
   --passDepth_;
   if (passDepth_ == 0) Compact();
@@ -291,6 +332,7 @@ void RoutineScheduler::Finalize(detail::RoutineRecord& r) {
     frame = parent;
   }
   if (Behaviour* owner = OwnerBehaviour(r)) --owner->routineCount_;
+  --ownedInSlot_[r.owner.index];
   --running_;
   const uint32_t index = r.index;
   const uint32_t generation = r.generation;

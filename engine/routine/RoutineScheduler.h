@@ -84,6 +84,11 @@ class RoutineScheduler final : public Subsystem {
   };
   enum class Pass { ROUTINES, END_OF_FRAME };
 
+  friend void detail::BeginWait(detail::RoutineRecord* record, detail::WaitKind kind, float seconds);
+  friend bool detail::BeginCondition(detail::RoutineRecord* record, bool (*test)(void*), void* context);
+
+  /// A routine began waiting: the pass that may resume it is not skipped.
+  void NoteWait(const detail::RoutineRecord& r);
   detail::RoutineRecord* Lookup(RoutineHandle handle);
   const detail::RoutineRecord* Lookup(RoutineHandle handle) const;
   void RunPass(Pass pass);
@@ -100,6 +105,16 @@ class RoutineScheduler final : public Subsystem {
   std::deque<detail::RoutineRecord> records_;  // a deque: records never move, frames point at them
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> order_;  // live routines in start order (stale entries dropped by Compact)
+  // Live routines by their owner's object slot (ObjectId::index), whoever holds that slot
+  // now: a slot at zero tells a component going away that it owns none.
+  std::vector<uint32_t> ownedInSlot_;
+  // What the waiting routines wait for, taken over all of them or more (never later than the
+  // earliest due time): a pass that none of them can be due in is skipped. Brought up to date
+  // by each wait that begins and by each pass that runs.
+  double earliestScaled_ = 0.0;    // seconds of scaled time
+  double earliestRealtime_ = 0.0;  // seconds of real time
+  bool frameWaits_ = true;         // a NextFrame or a condition, due or polled every pass
+  bool endOfFrameWaits_ = true;
   size_t running_ = 0;
   int passDepth_ = 0;
   int64_t lastRoutineFrame_ = -1;

@@ -7,6 +7,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderRegistry.h"
 
 LUMORA_COMPONENT(RopeBridge, RopeBridge) {
   t.Field("StartPoint", &RopeBridge::StartPoint);
@@ -44,9 +45,24 @@ void RopeBridge::ResetSegments() {
   }
 }
 
+bool RopeBridge::KeepSegments() {
+  // The segments feed nothing but the line, so a run that nothing draws leaves them be.
+  const engine::RenderRegistry* registry = engine::RenderRegistry::Find();
+  if (registry && !registry->drawn()) {
+    segmentsStale_ = true;
+    return false;
+  }
+  // Drawn again: the line leaves from the hand, as when it is shown again.
+  if (segmentsStale_) {
+    segmentsStale_ = false;
+    ResetSegments();
+  }
+  return true;
+}
+
 void RopeBridge::Update() {
   engine::LineRenderer* line = lineRenderer.Get();
-  if (!line || ropeSegments.empty()) return;
+  if (!line || ropeSegments.empty() || !KeepSegments()) return;
   line->startWidth = line->endWidth = lineWidth;
   // The game plays in the x-y plane; the points keep the hand's depth in the world.
   const engine::Transform* start = StartPoint.Get();
@@ -61,6 +77,7 @@ void RopeBridge::Update() {
 }
 
 void RopeBridge::FixedUpdate() {
+  if (!KeepSegments()) return;
   if (ropeSegments.empty()) ResetSegments();
   Simulate(engine::Time::FixedDeltaTime());
 }

@@ -8,7 +8,8 @@
 //
 // Physics steps move the segments (Verlet, a light pull down) and then run 50 constraint
 // passes that pin both ends and keep neighbours ropeSegLen apart; each frame the line takes
-// the segments' positions.
+// the segments' positions. A run that nothing draws (RenderRegistry::drawn() false) skips
+// both: the segments feed only the line.
 #pragma once
 
 #include <cstdint>
@@ -60,5 +61,9 @@ class RopeBridge : public engine::Component {
   /// The constraint passes of one step (kConstraintPasses of them).
   void ApplyConstraints();
   glm::vec2 StartXY() const;
+  /// Whether the segments are kept this frame or step: false while nothing draws. The first
+  /// time drawing is on again, the segments are laid out afresh.
+  bool KeepSegments();
   float depth_ = 0.0f;
+  bool segmentsStale_ = false;  // steps went by undrawn
 };

@@ -117,6 +117,49 @@ TEST_F(RoutineWorld, DestroyedOwnerDestroysTheWholeChainInnermostFirstAtTheEndOf
   EXPECT_EQ(Running(), 0u);
 }
 
+TEST_F(RoutineWorld, ASwitchedOffOwnerStopsWhatItRunsWhateverRanInItsSlotBefore) {
+  // The scheduler counts routines by their owner's object slot to pass over components that
+  // own none: the count must follow routines that finished, were stopped or died with an owner
+  // whose slot a new owner took.
+  enum class Before { NOTHING, A_FINISHED_ROUTINE, A_STOPPED_ROUTINE, A_DESTROYED_OWNER };
+  for (const Before before : {Before::NOTHING, Before::A_FINISHED_ROUTINE, Before::A_STOPPED_ROUTINE,
+                              Before::A_DESTROYED_OWNER}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    trace.clear();
+    Behaviour* owner = MakeOwner();
+    int resumed = 0;
+    switch (before) {
+      case Before::NOTHING: break;
+      case Before::A_FINISHED_ROUTINE:
+        owner->StartRoutine(Guarded(&trace, &resumed, 0.1f));
+        runtime.RunFor(0.5);
+        ASSERT_EQ(resumed, 1);
+        break;
+      case Before::A_STOPPED_ROUTINE: owner->StopRoutine(owner->StartRoutine(Guarded(&trace, &resumed))); break;
+      case Before::A_DESTROYED_OWNER: {
+        const uint32_t slot = owner->Id().index;
+        owner->StartRoutine(Guarded(&trace, &resumed));
+        Destroy(owner->gameObject());
+        runtime.Frame(1.0 / 60);
+        ASSERT_EQ(trace, (Trace{"guard destroyed"}));
+        // New owners until one takes the freed slot (the slots are reused).
+        GameObject* holder = GameObject::Create("Holder");
+        owner = holder->AddComponent<Behaviour>();
+        for (int tries = 0; tries < 8 && owner->Id().index != slot; ++tries) owner = holder->AddComponent<Behaviour>();
+        ASSERT_EQ(owner->Id().index, slot);
+        break;
+      }
+    }
+    trace.clear();
+    owner->StartRoutine(Guarded(&trace, &resumed));
+    owner->SetEnabled(false);
+    EXPECT_EQ(trace, (Trace{"guard destroyed"}));
+    EXPECT_EQ(Running(), 0u);
+    Destroy(owner->gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
 TEST_F(RoutineWorld, StartingOnAnInactiveOwnerRunsNothingAndWarns) {
   Behaviour* owner = MakeOwner();
   owner->gameObject()->SetActive(false);

@@ -252,4 +252,63 @@ TEST_F(RoutineWorld, InvokeDiesWithItsOwner) {
   EXPECT_EQ(Running(), 0u);
 }
 
+// Waits that begin where the scheduler's bookkeeping of what is due must catch them, while
+// another routine waits far longer: frames in which nothing is due skip the routine pass.
+enum class Then { START_OTHER, WAIT_AGAIN, NEXT_FRAME, END_OF_FRAME, CONDITION, REALTIME_FROZEN };
+
+Routine Record(int64_t* resumedFrame) {
+  *resumedFrame = Time::FrameCount();
+  co_return;
+}
+
+Routine Short(float seconds, int64_t* resumedFrame) {
+  co_await Wait(seconds);
+  *resumedFrame = Time::FrameCount();
+}
+
+Routine AfterASecond(Then then, Behaviour* other, int* polls, int64_t* resumedFrame) {
+  if (then == Then::REALTIME_FROZEN) {
+    Time::SetTimeScale(0.0f);
+    co_await WaitRealtime(1.0f);
+  } else {
+    co_await Wait(1.0f);
+  }
+  switch (then) {
+    case Then::START_OTHER: other->StartRoutine(Short(0.25f, resumedFrame)); break;
+    case Then::WAIT_AGAIN: co_await Wait(0.25f); break;
+    case Then::NEXT_FRAME: co_await NextFrame(); break;
+    case Then::END_OF_FRAME: co_await EndOfFrame(); break;
+    case Then::CONDITION: co_await WaitUntil([polls] { return ++*polls == 3; }); break;
+    case Then::REALTIME_FROZEN: co_await WaitRealtime(0.25f); break;
+  }
+  if (then != Then::START_OTHER) co_await Record(resumedFrame);
+  co_await Wait(100.0f);
+}
+
+TEST_F(RoutineWorld, WaitsBegunInsideAPassResumeOnTimeWhileOthersWaitLong) {
+  struct Case {
+    Then then;
+    int framesUntilResume;
+  };
+  for (const Case c : {Case{Then::START_OTHER, 75}, Case{Then::WAIT_AGAIN, 75}, Case{Then::NEXT_FRAME, 61},
+                       Case{Then::END_OF_FRAME, 60}, Case{Then::CONDITION, 62}, Case{Then::REALTIME_FROZEN, 75}}) {
+    SCOPED_TRACE(static_cast<int>(c.then));
+    Time::SetTimeScale(1.0f);
+    Behaviour* owner = MakeOwner();
+    Behaviour* other = MakeOwner("Other");
+    int64_t longResumed = -1, resumed = -1;
+    int polls = 0;
+    other->StartRoutine(Short(50.0f, &longResumed));
+    const int64_t startFrame = Time::FrameCount();
+    owner->StartRoutine(AfterASecond(c.then, other, &polls, &resumed));
+    runtime.RunFrames(120);
+    EXPECT_EQ(resumed - startFrame, c.framesUntilResume);
+    EXPECT_EQ(longResumed, -1);
+    Destroy(owner->gameObject());
+    Destroy(other->gameObject());
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(Running(), 0u);
+  }
+}
+
 }  // namespace

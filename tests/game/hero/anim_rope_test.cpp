@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "game/core/GameData.h"
 #include "game/hero/RopeBridge.h"
 #include "tests/game/hero/anim_world.h"
@@ -116,6 +117,45 @@ TEST_F(Rope, TheStepGivesTheSegmentsOfPlainPassAfterPassToTheBit) {
       }
     }
     engine::Destroy(rope->gameObject());
+  }
+}
+
+TEST_F(Rope, AnUndrawnRunLeavesTheSegmentsAndDrawingAgainLaysThemOutFromTheHand) {
+  struct Case {
+    int undrawnFrames;
+    glm::vec3 handMovesBy;
+  };
+  engine::RenderRegistry& registry = engine::Runtime::Current().Get<engine::RenderRegistry>();
+  for (const Case c : {Case{1, {0, 0, 0}}, Case{30, {1.5f, -0.5f, 0}}}) {
+    SCOPED_TRACE(c.undrawnFrames);
+    RopeBridge* rope = MakeRope({-2, 3, -6.9f}, {2, 3, -6.9f}, 0.1f);
+    Frames(10);
+    const std::vector<RopeSegment> before = rope->ropeSegments;
+    const std::vector<glm::vec3> lineBefore = rope->lineRenderer->positions();
+    registry.SetDrawn(false);
+    Frames(c.undrawnFrames);
+    rope->StartPoint->SetPosition(rope->StartPoint->position() + c.handMovesBy);
+    Frames(1);
+    ASSERT_EQ(rope->ropeSegments.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(rope->ropeSegments[i].posNow, before[i].posNow) << i;
+      EXPECT_EQ(rope->ropeSegments[i].posOld, before[i].posOld) << i;
+    }
+    EXPECT_EQ(rope->lineRenderer->positions(), lineBefore);
+    // A rope that never saw the undrawn frames, at the same ends, steps the same to the bit.
+    RopeBridge* fresh = MakeRope(rope->StartPoint->position(), rope->EndPoint->position(), 0.1f);
+    Frames(1);
+    registry.SetDrawn(true);
+    Frames(20);
+    EXPECT_EQ(rope->ropeSegments.front().posNow, glm::vec2(rope->StartPoint->position()));
+    ASSERT_EQ(fresh->ropeSegments.size(), rope->ropeSegments.size());
+    for (size_t i = 0; i < fresh->ropeSegments.size(); ++i) {
+      EXPECT_EQ(rope->ropeSegments[i].posNow, fresh->ropeSegments[i].posNow) << i;
+      EXPECT_EQ(rope->ropeSegments[i].posOld, fresh->ropeSegments[i].posOld) << i;
+    }
+    EXPECT_EQ(rope->lineRenderer->positions(), fresh->lineRenderer->positions());
+    engine::Destroy(rope->gameObject());
+    engine::Destroy(fresh->gameObject());
   }
 }
 
