@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Reflect.h"
@@ -43,13 +45,17 @@ class CopyReader final : public ReadContext {
     std::function<bool(Object*)> assign;
   };
   void Error(std::string message) override {
-    errors.push_back(where + (field ? "." + *field : std::string()) + ": " + message);
+    std::string where = *object + "/" + *type;
+    if (field) where += "." + *field;
+    errors.push_back(where + ": " + message);
   }
   void DeferReference(const Json& value, std::function<bool(Object*)> assign, std::string) override {
     if (value.is_number_unsigned()) deferred.push_back({value.get<size_t>(), std::move(assign)});
     else Error("a field codec wrote a reference this copy cannot read");
   }
-  std::string where;                    // "Object/Type"
+  // Where a message points ("Object/Type.field"), put together only for a message.
+  const std::string* object = nullptr;
+  const std::string* type = nullptr;
   const std::string* field = nullptr;  // the field being read
   std::vector<Deferred> deferred;
   std::vector<std::string> errors;
@@ -84,11 +90,12 @@ class Copier {
     copy->transform()->SetLocalPosition(from.localPosition());
     copy->transform()->SetLocalRotation(from.localRotation());
     copy->transform()->SetLocalScale(from.localScale());
-    copies_[&original] = copy;
-    copies_[&from] = copy->transform();
+    copies_.emplace_back(&original, copy);
+    copies_.emplace_back(&from, copy->transform());
 
     const TypeRegistry& registry = TypeRegistry::Instance();
     const auto& components = original.components();
+    copy->ReserveComponents(components.size() - 1);
     for (size_t i = 1; i < components.size(); ++i) {  // 0 is the transform
       const Component& c = *components[i];
       if (c.IsDestroying()) continue;
@@ -99,10 +106,11 @@ class Copier {
         continue;
       }
       std::unique_ptr<Component> made = info->create();
-      reader_.where = original.name() + "/" + info->name;
+      reader_.object = &original.name();
+      reader_.type = &info->name;
       CopyFields(*info, c, *made);
       made->SetEnabled(c.enabled());
-      copies_[&c] = copy->AddComponent(std::move(made));
+      copies_.emplace_back(&c, copy->AddComponent(std::move(made)));
     }
     for (Transform* child : from.children()) CopyTree(*child->gameObject(), scene, copy->transform());
     return copy;
@@ -122,13 +130,27 @@ class Copier {
   }
 
   Object* Map(const Object* target) {
-    if (auto it = copies_.find(target); it != copies_.end()) return it->second;
+    if (!sorted_) {
+      std::sort(copies_.begin(), copies_.end(),
+                [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
+      sorted_ = true;
+    }
+    if (Object* copy = Find(target)) return copy;
     // A component of the copied tree that was not copied has no counterpart.
-    if (auto* c = dynamic_cast<const Component*>(target); c && copies_.count(c->gameObject())) return nullptr;
+    if (auto* c = dynamic_cast<const Component*>(target); c && Find(c->gameObject())) return nullptr;
     return const_cast<Object*>(target);
   }
 
-  std::unordered_map<const Object*, Object*> copies_;
+  Object* Find(const Object* original) const {
+    const auto it = std::lower_bound(copies_.begin(), copies_.end(), original,
+                                     [](const auto& entry, const Object* key) { return std::less<const Object*>()(entry.first, key); });
+    return it != copies_.end() && it->first == original ? it->second : nullptr;
+  }
+
+  // Original -> copy for every object, transform and component made; filled in tree order and
+  // sorted once for the lookups of the references (most copies have only a few).
+  std::vector<std::pair<const Object*, Object*>> copies_;
+  bool sorted_ = false;
   CopyWriter writer_;
   CopyReader reader_;
   std::string skipped_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -102,20 +103,27 @@ class PlainReader {
     if (depth > kMaxDepth) return false;
     ++at_;  // '['
     out = Json(Json::value_t::array);
-    auto& elements = out.get_ref<Json::array_t&>();
     SkipSpace();
     if (at_ != end_ && *at_ == ']') {
       ++at_;
       return true;
     }
+    // Elements wait on one stack shared by every array being read (nested ones above), so an
+    // array's storage is allocated once at its final size instead of growing as it is read.
+    const size_t first = pending_.size();
     for (;;) {
       SkipSpace();
-      Json& element = elements.emplace_back();
+      Json element;
       if (!Value(element, depth)) return false;
+      pending_.push_back(std::move(element));
       SkipSpace();
       if (at_ == end_) return false;
       if (*at_ == ']') {
         ++at_;
+        auto& elements = out.get_ref<Json::array_t&>();
+        elements.reserve(pending_.size() - first);
+        for (size_t i = first; i < pending_.size(); ++i) elements.push_back(std::move(pending_[i]));
+        pending_.resize(first);
         return true;
       }
       if (*at_ != ',') return false;
@@ -257,6 +265,7 @@ class PlainReader {
 
   const char* at_;
   const char* end_;
+  std::vector<Json> pending_;  // elements of the arrays being read, innermost last
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -76,6 +77,7 @@ class Recorder final : public content_detail::ReplayWatcher {
   void Create(PlannedObject& node, const Component& component, const TypeInfo& type) override {
     const size_t id = componentIds_.size();
     componentIds_.emplace(&component, id);
+    last_ = {&component, id};
     PlanRecipe::Step& step = Add(PlanRecipe::Step::Kind::CREATE, component);
     step.type = &type;
     stepObjects_.back() = &node;
@@ -108,6 +110,7 @@ class Recorder final : public content_detail::ReplayWatcher {
     stepObjects_.resize(mark.steps);
     referenceValues_.resize(mark.references);
     for (const Component* c : made) componentIds_.erase(c);
+    last_ = {};
   }
 
   /// The recipe of a finished plan without errors; null if something in it cannot be replayed.
@@ -115,6 +118,9 @@ class Recorder final : public content_detail::ReplayWatcher {
   std::shared_ptr<const PlanRecipe> Finish(const ObjectPlan& plan, const std::vector<PlannedReference>& references) {
     if (references.size() != referenceValues_.size()) return nullptr;
     std::unordered_map<const PlannedObject*, size_t> index;
+    index.reserve(plan.objectCount);
+    recipe_->objects.reserve(plan.objectCount);
+    objects_.reserve(plan.objectCount);
     for (const auto& root : plan.roots) AddObject(*root, PlanRecipe::kNone, index);
     // Every component must sit on its object in the order it was made.
     std::vector<size_t> expectedSlot(recipe_->objects.size(), 0);
@@ -128,6 +134,7 @@ class Recorder final : public content_detail::ReplayWatcher {
       if (step.kind == PlanRecipe::Step::Kind::CREATE) {
         const PlannedObject& node = *stepObjects_[i];
         const size_t slot = expectedSlot[step.object]++;
+        ++recipe_->objects[step.object].components;
         if (slot >= node.components.size() || componentIds_.at(node.components[slot].get()) != step.component)
           return nullptr;
       }
@@ -158,7 +165,8 @@ class Recorder final : public content_detail::ReplayWatcher {
   PlanRecipe::Step& Add(PlanRecipe::Step::Kind kind, const Component& component) {
     PlanRecipe::Step& step = recipe_->steps.emplace_back();
     step.kind = kind;
-    step.component = componentIds_.at(&component);
+    // A component's fields are read right after it is made; overrides go back to older ones.
+    step.component = last_.first == &component ? last_.second : componentIds_.at(&component);
     stepObjects_.push_back(nullptr);
     return step;
   }
@@ -176,6 +184,7 @@ class Recorder final : public content_detail::ReplayWatcher {
     o.rotation = node.rotation;
     o.scale = node.scale;
     o.parent = parent;
+    o.children = node.children.size();
     for (const auto& child : node.children) AddObject(*child, self, index);
   }
 
@@ -183,6 +192,7 @@ class Recorder final : public content_detail::ReplayWatcher {
   std::vector<const PlannedObject*> stepObjects_;  // per step: its object (CREATE, LAYER)
   std::vector<const PlannedObject*> objects_;      // by recipe index
   std::unordered_map<const Component*, size_t> componentIds_;
+  std::pair<const Component*, size_t> last_{nullptr, 0};  // the component made last, and its number
   std::vector<const Json*> referenceValues_;
 };
 
@@ -225,8 +235,13 @@ class Planner {
     cursor_.path += segment;
     return mark;
   }
+  // Appends "name[index]" (".name[index]" below a parent), or "[index]" for an empty name.
   size_t PushIndex(std::string_view name, size_t index) {
-    return Push(std::string(name) + '[' + std::to_string(index) + ']');
+    const size_t mark = name.empty() ? cursor_.path.size() : Push(name);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    cursor_.path.append(1, '[').append(digits, end).append(1, ']');
+    return mark;
   }
   void Pop(size_t mark) { cursor_.path.resize(mark); }
   void Annotate(std::string_view label) {
@@ -575,7 +590,7 @@ std::unique_ptr<PlannedObject> Planner::ReplayPrefab(const std::string& path) {
   if (roots != 1) return nullptr;
 
   std::vector<std::unique_ptr<PlannedObject>> rebuilt;
-  const std::vector<PlannedObject*> objects = content_detail::RebuildObjects(*recipe, rebuilt);
+  const std::vector<PlannedObject*> objects = content_detail::RebuildObjects(*recipe, rebuilt, true);
   std::unique_ptr<PlannedObject> root = std::move(rebuilt.front());
 
   const size_t referencesBefore = plan_.references.size();
@@ -601,7 +616,7 @@ void Planner::ReadComponents(PlannedObject& node, const Json& list, FileScope& s
   }
   const TypeRegistry& registry = TypeRegistry::Instance();
   for (size_t i = 0; i < list.size(); ++i) {
-    const size_t mark = Push('[' + std::to_string(i) + ']');
+    const size_t mark = PushIndex({}, i);
     const Json& c = list[i];
     const Json* type = c.is_object() ? Member(c, "type") : nullptr;
     const TypeInfo* info = nullptr;

@@ -36,7 +36,7 @@ struct PlannedObject {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   std::vector<std::unique_ptr<Component>> components;
-  std::vector<const TypeInfo*> types;  // the registered type of each component
+  std::vector<const TypeInfo*> types;  // the registered type of each component, while planning
   std::vector<std::unique_ptr<PlannedObject>> children;
   PlannedObject* parent = nullptr;
   GameObject* object = nullptr;  // set once the object is built

@@ -98,7 +98,8 @@ bool IsCurrent(const PlanRecipe& recipe) {
   return true;
 }
 
-std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots) {
+std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots,
+                                           bool withTypes) {
   std::vector<PlannedObject*> objects;
   objects.reserve(recipe.objects.size());
   for (const PlanRecipe::Object& o : recipe.objects) {
@@ -110,6 +111,9 @@ std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector
     node->position = o.position;
     node->rotation = o.rotation;
     node->scale = o.scale;
+    node->children.reserve(o.children);
+    node->components.reserve(o.components);
+    if (withTypes) node->types.reserve(o.components);
     objects.push_back(node.get());
     if (o.parent == PlanRecipe::kNone) {
       roots.push_back(std::move(node));
@@ -130,7 +134,7 @@ bool ReplaySteps(const PlanRecipe& recipe, const std::vector<PlannedObject*>& ob
       case PlanRecipe::Step::Kind::CREATE: {
         PlannedObject& node = *objects[step.object];
         node.components.push_back(step.type->create());
-        node.types.push_back(step.type);
+        if (keepReplaced) node.types.push_back(step.type);
         Component* c = components[step.component] = node.components.back().get();
         made.push_back(c);
         if (watcher) watcher->Create(node, *c, *step.type);
@@ -159,7 +163,7 @@ std::optional<ObjectPlan> Replay(const PlanRecipe& recipe) {
   ObjectPlan plan;
   plan.file = recipe.file;
   plan.objectCount = recipe.objectCount;
-  const std::vector<PlannedObject*> objects = RebuildObjects(recipe, plan.roots);
+  const std::vector<PlannedObject*> objects = RebuildObjects(recipe, plan.roots, false);
   plan.references.reserve(recipe.references.size());
   std::vector<const Component*> made;
   if (!ReplaySteps(recipe, objects, plan, false, nullptr, made)) return std::nullopt;

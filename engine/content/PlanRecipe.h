@@ -54,6 +54,8 @@ struct PlanRecipe {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     size_t parent = kNone;  // index of the parent object; kNone for a root
+    size_t children = 0;    // how many objects name this one their parent
+    size_t components = 0;  // how many CREATE steps make a component on it
   };
 
   struct Step {
@@ -95,9 +97,11 @@ struct PlanRecipe {
 bool IsCurrent(const PlanRecipe& recipe);
 /// The plan made again from `recipe`, or nothing when the replay did not go as recorded.
 std::optional<ObjectPlan> Replay(const PlanRecipe& recipe);
-/// The recipe's objects made again with their values and links, roots appended to `roots`;
-/// returns every object by its index in the recipe.
-std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots);
+/// The recipe's objects made again with their values and links, roots appended to `roots`,
+/// with room for their components (and their types when `withTypes`); returns every object
+/// by its index in the recipe.
+std::vector<PlannedObject*> RebuildObjects(const PlanRecipe& recipe, std::vector<std::unique_ptr<PlannedObject>>& roots,
+                                           bool withTypes);
 
 /// Told of every step a replay takes, in order: a planning that records its own recipe while
 /// it makes a placed prefab from the prefab's recipe.
@@ -115,8 +119,10 @@ class ReplayWatcher {
 /// Takes the recipe's steps again on `objects` (from RebuildObjects): makes the components,
 /// reads their fields and sets layers, adding the references to `plan`. A reference that an
 /// override inside a prefab replaced joins the plan without its assignment when
-/// `keepReplaced` (as planning the prefab inline does), else it is left out. `made` gets the
-/// components made. False when the replay did not go as recorded.
+/// `keepReplaced` (as planning the prefab inline does, where overrides may still come and look
+/// for components by type), else it is left out and PlannedObject::types stays empty, since
+/// such a plan is built at once. `made` gets the components made. False when the replay did
+/// not go as recorded.
 bool ReplaySteps(const PlanRecipe& recipe, const std::vector<PlannedObject*>& objects, ObjectPlan& plan,
                  bool keepReplaced, ReplayWatcher* watcher, std::vector<const Component*>& made);
 /// A layer step again: a number, or a name for SceneLoader's resolver. False when the planner

@@ -3,6 +3,30 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+// Looking a type up by std::type_index hashes its mangled name on every call, and the loader,
+// Instantiate and the enum codecs ask for the same few types thousands of times a level. A
+// type_info's name is one string for the whole run, so its address keys the answers already
+// found. Only found answers are kept: entries are never removed, while a type registered later
+// must still be found.
+template <class V>
+class FoundByName {
+ public:
+  template <class Lookup>
+  V* Get(std::type_index type, Lookup&& lookup) {
+    const char* key = type.name();
+    if (auto it = found_.find(key); it != found_.end()) return it->second;
+    V* value = lookup();
+    if (value) found_.emplace(key, value);
+    return value;
+  }
+
+ private:
+  std::unordered_map<const char*, V*> found_;
+};
+
+}  // namespace
 
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
@@ -27,8 +51,12 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-  auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : it->second;
+  const auto lookup = [&]() -> TypeInfo* {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+  };
+  static FoundByName<TypeInfo> found;  // for Instance(), the process's one registry
+  return this == &Instance() ? found.Get(type, lookup) : lookup();
 }
 
 const TypeInfo* TypeRegistry::Of(const Component& component) const { return Find(typeid(component)); }
@@ -99,8 +127,11 @@ std::unordered_map<std::type_index, EnumInfo>& Enums() {
 }  // namespace
 
 const EnumInfo* FindEnum(std::type_index type) {
-  auto it = Enums().find(type);
-  return it == Enums().end() ? nullptr : &it->second;
+  static FoundByName<EnumInfo> found;  // registering again replaces the value in place
+  return found.Get(type, [&]() -> EnumInfo* {
+    auto it = Enums().find(type);
+    return it == Enums().end() ? nullptr : &it->second;
+  });
 }
 
 void RegisterEnumInfo(std::type_index type, EnumInfo info) { Enums()[type] = std::move(info); }
@@ -143,7 +174,7 @@ bool ReadEnumValue(std::type_index type, long long& out, const Json& j, ReadCont
     return true;
   }
   if (j.is_string() && info) {
-    const std::string name = j.get<std::string>();
+    const std::string& name = j.get_ref<const std::string&>();
     for (const auto& [n, v] : info->values)
       if (n == name) {
         out = v;

@@ -75,9 +75,11 @@ struct FieldInfo {
 };
 
 /// Field types that Instantiate may copy by assignment: the JSON round trip gives the same value.
+/// Enums are plain too (a value is written by its name and read back by it). A module whose own
+/// codec round-trips a value type exactly says so by specialising this next to the codec.
 template <class F>
 struct IsPlainField
-    : std::bool_constant<std::is_arithmetic_v<F> || std::is_same_v<F, std::string> ||
+    : std::bool_constant<std::is_arithmetic_v<F> || std::is_enum_v<F> || std::is_same_v<F, std::string> ||
                          std::is_same_v<F, glm::vec2> || std::is_same_v<F, glm::vec3> || std::is_same_v<F, glm::vec4>> {};
 template <class F>
 struct IsPlainField<std::vector<F>> : IsPlainField<F> {};

@@ -1,10 +1,10 @@
 #include "engine/content/Resources.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -102,14 +102,14 @@ Result<std::shared_ptr<const nlohmann::json>> Resources::LoadJson(std::string_vi
   if (!file) return R::Failure(file.error());
   // Taken before reading, so a write that lands while reading is noticed by the next load.
   const std::optional<Stamp> stamp = StampOf(*file);
-  std::ifstream in(*file, std::ios::binary);
+  // Read with stdio into a string reserved at the stamped size: each file is read once, and the
+  // stream classes cost more than the reading. Whatever a write added meanwhile is read too.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file->string().c_str(), "rb"), &std::fclose);
   if (!in) return R::Failure(file->string() + ": cannot open \"" + std::string(path) + "\"");
   std::string text;
-  {
-    std::stringstream read;
-    read << in.rdbuf();
-    text = std::move(read).str();
-  }
+  text.reserve(stamp ? static_cast<size_t>(stamp->size) : 0);
+  char chunk[16384];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, got);
   // Plain files take the quick reader; anything else is parsed by nlohmann (JsonText.h).
   std::optional<nlohmann::json> plain = ParsePlainJson(text);
   auto doc = plain ? std::make_shared<nlohmann::json>(std::move(*plain))

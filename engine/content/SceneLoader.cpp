@@ -31,6 +31,7 @@ GameObject* Make(PlannedObject& node, Scene& scene, Transform* parent, bool isRo
   t->SetLocalPosition(node.position);
   t->SetLocalRotation(node.rotation);
   t->SetLocalScale(node.scale);
+  go->ReserveComponents(node.components.size());
   for (auto& c : node.components) go->AddComponent(std::move(c));
   node.components.clear();
   node.object = go;

@@ -9,6 +9,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  components_.reserve(4);  // the transform and the few components most objects have
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
@@ -166,9 +167,16 @@ void DestroyImmediate(GameObject* object) {
 }
 
 void GameObject::DestroyTree(GameObject* object) {
-  // Children first, from a copy: each one unlinks itself.
-  const std::vector<Transform*> children = object->transform()->children();
-  for (Transform* child : children) DestroyTree(child->gameObject());
+  // Children first, from a copy: each one unlinks itself. The copies of every level of the
+  // tree share one buffer, reached by index because deeper levels may grow it, so clearing a
+  // scene does not allocate one list per parent.
+  static std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  const std::vector<Transform*>& children = object->transform()->children();
+  pending.insert(pending.end(), children.begin(), children.end());
+  const size_t last = pending.size();
+  for (size_t i = first; i < last; ++i) DestroyTree(pending[i]->gameObject());
+  pending.resize(first);
 
   object->destroying_ = true;
   Runtime::NoteSceneChange();

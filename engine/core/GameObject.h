@@ -50,6 +50,8 @@ class GameObject final : public Object {
     return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   Component* AddComponent(std::unique_ptr<Component> component);
+  /// Makes room for `count` more components (loaders that know how many they will add).
+  void ReserveComponents(size_t count) { components_.reserve(components_.size() + count); }
 
   template <class T>
   T* GetComponent() const {

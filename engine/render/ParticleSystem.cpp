@@ -15,6 +15,12 @@
 
 namespace engine {
 
+// Both are written member by member as numbers and names and read back to the same value.
+template <>
+struct IsPlainField<FloatRange> : std::true_type {};
+template <>
+struct IsPlainField<ParticleShape> : std::true_type {};
+
 template <>
 struct FieldCodec<FloatRange> {
   static bool Read(FloatRange& r, const Json& j, ReadContext& ctx) {

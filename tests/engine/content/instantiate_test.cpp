@@ -108,5 +108,43 @@ TEST_F(InstantiateTest, CopyKeepsFlagsAndSkipsUnregisteredComponentsWithOneError
   EXPECT_EQ(Events(), (std::vector<std::string>{"Crate.Health.Awake"})) << "disabled: Awake only";
 }
 
+// Each copy maps the references of its own tree; what game code changes on one copy reaches
+// neither its template nor another copy.
+TEST_F(InstantiateTest, CopiesOfOneTemplateShareNothing) {
+  auto prefab = Resources::LoadPrefab("Prefabs/Turret");
+  ASSERT_TRUE(prefab) << prefab.error();
+  GameObject& original = Must(*prefab);
+  GameObject* outsider = GameObject::Create("Outsider");
+  Get<Seeker>(original).waypoints.push_back(outsider);
+
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 3; ++i) copies.push_back(&Must(Instantiate(&original)));
+  Seeker& edited = Get<Seeker>(*copies[1]);
+  edited.speed = 9.0f;
+  edited.mood = Mood::ANGRY;
+  edited.label = "edited";
+  edited.waypoints.clear();
+  Get<Health>(At(*copies[1], "Barrel")).hp = 1.0f;
+  copies.push_back(&Must(Instantiate(&original)));  // made after the edit
+
+  for (size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE("copy " + std::to_string(i));
+    Seeker& seeker = Get<Seeker>(*copies[i]);
+    GameObject& barrel = At(*copies[i], "Barrel");
+    EXPECT_EQ(seeker.target.Get(), &barrel);
+    EXPECT_EQ(seeker.victim.Get(), &Get<Health>(barrel));
+    if (i == 1) continue;
+    EXPECT_EQ(seeker.speed, Get<Seeker>(original).speed);
+    EXPECT_EQ(seeker.mood, Get<Seeker>(original).mood);
+    EXPECT_EQ(seeker.label, "turret");
+    ASSERT_EQ(seeker.waypoints.size(), 2u);
+    EXPECT_EQ(seeker.waypoints[0].Get(), &barrel);
+    EXPECT_EQ(seeker.waypoints[1].Get(), outsider);
+    EXPECT_EQ(Get<Health>(barrel).hp, 7.0f);
+  }
+  EXPECT_EQ(Get<Seeker>(original).target.Get(), &At(original, "Barrel"));
+  EXPECT_EQ(Get<Health>(At(original, "Barrel")).hp, 7.0f);
+}
+
 }  // namespace
 }  // namespace contenttest

@@ -32,6 +32,9 @@ TEST(JsonText, ReadsValuesAsNlohmannDoes) {
   ExpectSameAsNlohmann(R"( { "s": "a\"b\\c\/d\b\f\n\r\t", "t": true, "u": false, "v": null } )");
   ExpectSameAsNlohmann("\t\r\n[ [], {}, [[]], {\"x\": {}} ]\n");
   ExpectSameAsNlohmann(R"({"k": 1, "k": 2, "a": [1, 2, 3]})");  // a repeated key keeps the last value
+  // Arrays inside arrays, also in objects inside arrays, each with its own elements.
+  ExpectSameAsNlohmann(R"([[1, [2, [3, []], 4], 5], [{"a": [6, [7]], "b": []}, [8]], [], [[[9]]], 10])");
+  ExpectSameAsNlohmann(R"({"rows": [[0.5, -1], [2e1, "x", [true, null]], [{"c": [[], [{}]]}]]})");
   ExpectSameAsNlohmann(R"("just a string")");
   ExpectSameAsNlohmann("42");
   ExpectSameAsNlohmann(R"(["\u0041\u00e9\u2022\uD83D\uDE00\u0000x", "\u007f\u0080\u07FF\u0800\uFFFF"])");
@@ -42,7 +45,8 @@ TEST(JsonText, LeavesEverythingElseToNlohmann) {
                            "tru", "nul", "[true false]", "{\"a\" 1}", "{a: 1}", "[1] x", "\"\\u00G1\"", "\"\\x\"",
                            "\"\\uD83D\"", "\"\\uDE00\"", "\"\\uD83D\\u0041\"", "\"\\u12\"",
                            "\"caf\xc3\xa9\"", "\"tab\there\"", "\xef\xbb\xbf{}", "[18446744073709551616]",
-                           "[-9223372036854775809]", "[1e400]", "// note\n{}", "[\"open]"})
+                           "[-9223372036854775809]", "[1e400]", "// note\n{}", "[\"open]", "[[1, [2]], [3,",
+                           "[[1, 2] 3]", "[[1], [2,]]"})
     EXPECT_FALSE(ParsePlainJson(text).has_value()) << text;
 }
 

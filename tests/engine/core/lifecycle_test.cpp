@@ -219,6 +219,75 @@ TEST_F(CoreTest, ObjectsLeavingASceneStillFindTheRestAndMayMakeMore) {
   EXPECT_EQ(GameObject::Find("Made while leaving"), nullptr);
 }
 
+// Destroying a tree calls each object's OnDisable and OnDestroy after those of everything below
+// it, children in order, however deep or wide the tree, and also when an OnDestroy destroys
+// another tree in the middle of it.
+TEST_F(CoreTest, DestroyingATreeGoesChildrenFirstInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> parents;  // parents[i]: the index of object i's parent, -1 for the root
+    std::vector<int> order;    // the objects in the order they are destroyed
+  };
+  const std::vector<Case> cases = {
+      {"one object", {-1}, {0}},
+      {"a chain", {-1, 0, 1, 2, 3}, {4, 3, 2, 1, 0}},
+      {"wide", {-1, 0, 0, 0, 0}, {1, 2, 3, 4, 0}},
+      {"bushy", {-1, 0, 1, 1, 0, 4, 5, 5, 4, 0}, {2, 3, 1, 6, 7, 5, 8, 4, 9, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < c.parents.size(); ++i) {
+      GameObject* go = GameObject::Create("N" + std::to_string(i));
+      if (c.parents[i] >= 0) go->transform()->SetParent(objects[static_cast<size_t>(c.parents[i])]->transform());
+      AddProbe(go, std::to_string(i));
+      objects.push_back(go);
+    }
+    calls.clear();
+    DestroyImmediate(objects[0]);
+    std::vector<std::string> expected;
+    for (int i : c.order)
+      for (const char* call : {".OnDisable", ".OnDestroy"}) expected.push_back(std::to_string(i) + call);
+    EXPECT_EQ(calls, expected);
+  }
+
+  // The OnDestroy of the first child takes a second tree down with it; the siblings still go.
+  struct TakesAlong : Probe {
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+      Probe::OnDestroy();
+      DestroyImmediate(other);
+    }
+  };
+  calls.clear();
+  GameObject* root = GameObject::Create("Root");
+  GameObject* other = GameObject::Create("Other");
+  std::vector<GameObject*> children;
+  for (const char* name : {"c0", "c1", "c2"}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(root->transform());
+    children.push_back(go);
+  }
+  for (const char* name : {"o0", "o1"}) AddProbe(GameObject::Create(name), name)->transform()->SetParent(other->transform());
+  children[0]->SetActive(false);
+  auto* first = children[0]->AddComponent<TakesAlong>();
+  first->label = "c0";
+  first->other = other;
+  children[0]->SetActive(true);
+  AddProbe(children[1], "c1");
+  AddProbe(children[2], "c2");
+  AddProbe(root, "root");
+  calls.clear();
+  Ref<GameObject> otherRef = other;
+  DestroyImmediate(root);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c0.OnDisable", "c0.OnDestroy", "o0.OnDisable", "o0.OnDestroy",
+                                             "o1.OnDisable", "o1.OnDestroy", "c1.OnDisable", "c1.OnDestroy",
+                                             "c2.OnDisable", "c2.OnDestroy", "root.OnDisable", "root.OnDestroy"}));
+  EXPECT_FALSE(otherRef);
+  EXPECT_TRUE(SceneManager::GetActiveScene()->objects().empty());
+}
+
 TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   runtime.scenes().SetDefaultBuilder([](Scene&, std::string&) { return true; });
   AsyncOperation* op = SceneManager::LoadSceneAsync("GamePlay");

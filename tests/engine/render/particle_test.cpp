@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "RenderTestWorld.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderRegistry.h"
 
@@ -26,6 +28,48 @@ class ParticleTest : public RenderTestWorld {
     return ps;
   }
 };
+
+// Instantiate copies shapes, ranges and enums by assignment: every field of the copy must
+// write out exactly as the original's does, for ordinary and unusual settings alike.
+TEST_F(ParticleTest, ACopyWritesEveryFieldAsItsOriginalDoes) {
+  struct NoReferences final : WriteContext {
+    Json Reference(const Object*) override { return nullptr; }
+  };
+  struct Case {
+    const char* name;
+    ParticleShape shape;
+    FloatRange speed, size;
+    ParticleSimulationSpace space;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", {}, {}, {}, ParticleSimulationSpace::LOCAL},
+      {"ranges", {ParticleShapeType::CIRCLE, 0.3f, 10.0f}, {1.0f, 2.5f}, {0.125f}, ParticleSimulationSpace::WORLD},
+      {"odd", {ParticleShapeType::SPHERE, 1e-7f, -45.0f}, {-3.0f, 1e9f}, {0.1f, 0.1f}, ParticleSimulationSpace::WORLD},
+  };
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeid(ParticleSystem));
+  ASSERT_NE(type, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem* original = MakeEffect(c.name);
+    original->shape = c.shape;
+    original->startSpeed = c.speed;
+    original->startSize = c.size;
+    original->simulationSpace = c.space;
+    auto* copy = Instantiate(original->gameObject())->GetComponent<ParticleSystem>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shape.type, c.shape.type);
+    EXPECT_EQ(copy->shape.radius, c.shape.radius);
+    EXPECT_EQ(copy->startSpeed.max, c.speed.max);
+    NoReferences writer;
+    size_t fields = 0;
+    for (const TypeInfo* t = type; t; t = t->Base())
+      for (const FieldInfo& f : t->fields) {
+        EXPECT_EQ(f.write(*copy, writer), f.write(*original, writer)) << f.name;
+        ++fields;
+      }
+    EXPECT_GT(fields, 10u);
+  }
+}
 
 TEST_F(ParticleTest, EmissionCountsFollowBurstRateAndCap) {
   struct Case {
