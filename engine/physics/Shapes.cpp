@@ -1,6 +1,7 @@
 // Bullet shapes from colliders, and a body's compound, mass and settings.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -43,6 +44,22 @@ void SetMass(Actor& a, float mass) {
   b.setGravity(b.getGravity());  // the gravity force scales with the mass
 }
 
+/// Whether `points` (at `scale`) are exactly the eight corners of an axis-aligned box centred on
+/// the collider's origin; `half` gets its half extents. Such a hull is solved as a box: Bullet
+/// has box-box and our capsule-box contacts for it instead of the general convex iteration.
+bool IsCentredBox(const std::vector<glm::vec3>& points, const glm::vec3& scale, glm::vec3& half) {
+  if (points.size() != 8) return false;
+  half = glm::abs(points.front() * scale);
+  unsigned corners = 0;  // bit (x > 0) | (y > 0) << 1 | (z > 0) << 2 of each corner seen
+  for (const glm::vec3& point : points) {
+    const glm::vec3 p = point * scale;
+    if (glm::abs(p) != half) return false;
+    corners |= 1u << ((p.x > 0.0f ? 1u : 0u) | (p.y > 0.0f ? 2u : 0u) | (p.z > 0.0f ? 4u : 0u));
+  }
+  // All eight corners, of a box that is not flat along any axis.
+  return corners == 0xffu && half.x > 0.0f && half.y > 0.0f && half.z > 0.0f;
+}
+
 }  // namespace
 
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm::vec3& scale, float& volume,
@@ -79,6 +96,14 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm
         hasGeometry = false;
         volume = 0.0f;
         return std::make_unique<btEmptyShape>();
+      }
+      if (glm::vec3 half; IsCentredBox(mesh.points, scale, half)) {
+        // The same solid as the hull: the core box rounded by the hull's margin.
+        auto box = std::make_unique<btBoxShape>(ToBt(half + glm::vec3(kHullMargin)));
+        box->setMargin(kHullMargin);
+        const glm::vec3 extent = 2.0f * (half + glm::vec3(kHullMargin));
+        volume = extent.x * extent.y * extent.z;
+        return box;
       }
       auto hull = std::make_unique<btConvexHullShape>();
       for (const glm::vec3& p : mesh.points) hull->addPoint(ToBt(p * scale), false);
