@@ -86,21 +86,23 @@ std::vector<glm::vec3> WorldPoints(const MeshCollider& mesh) {
 
 namespace physics_detail {
 
+glm::vec3 CentreOf(const Collider& collider) {
+  const Transform* t = collider.transform();
+  switch (collider.shape()) {
+    case ColliderShape::BOX: return t->TransformPoint(static_cast<const BoxCollider&>(collider).center);
+    case ColliderShape::SPHERE: return t->TransformPoint(static_cast<const SphereCollider&>(collider).center);
+    case ColliderShape::CAPSULE: return t->TransformPoint(static_cast<const CapsuleCollider&>(collider).center);
+    case ColliderShape::MESH: break;
+  }
+  return t->position();
+}
+
 ShapeFrame FrameOf(const Collider& collider) {
   const Transform* t = collider.transform();
   ShapeFrame f;
   f.rotation = t->rotation();
   f.scale = t->lossyScale();
-  switch (collider.shape()) {
-    case ColliderShape::BOX: f.position = t->TransformPoint(static_cast<const BoxCollider&>(collider).center); break;
-    case ColliderShape::SPHERE:
-      f.position = t->TransformPoint(static_cast<const SphereCollider&>(collider).center);
-      break;
-    case ColliderShape::CAPSULE:
-      f.position = t->TransformPoint(static_cast<const CapsuleCollider&>(collider).center);
-      break;
-    case ColliderShape::MESH: f.position = t->position(); break;
-  }
+  f.position = CentreOf(collider);
   return f;
 }
 
@@ -143,7 +145,14 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (state_ && state_->actor && state_->actor->owner) return state_->actor->owner->rigidbody;
+  if (const physics_detail::ColliderState* cs = state_; cs && cs->actor) {
+    if (cs->actor->owner) return cs->actor->owner->rigidbody;
+    // Placed without a body: none was registered at or above it when the world last looked at
+    // its transform. A body registering above it takes it out of its actor at once, and
+    // reparenting it (or anything above it) changes its transform's version; while neither
+    // has happened, it still has no body.
+    if (cs->transformVersion == cs->transform->worldVersion()) return nullptr;
+  }
   // Contacts ask this for every static collider they report: Rigidbody is final, so comparing
   // the exact type is the same test as a dynamic_cast, for much less.
   static_assert(std::is_final_v<Rigidbody>);

@@ -72,6 +72,8 @@ struct ShapeFrame {
   glm::vec3 scale{1.0f};
 };
 ShapeFrame FrameOf(const Collider& collider);
+/// FrameOf's position alone (without the scale, which takes a walk up the hierarchy).
+glm::vec3 CentreOf(const Collider& collider);
 
 /// The fields a Bullet shape was built from; a change means rebuilding it.
 struct ShapeKey {
@@ -142,6 +144,7 @@ struct Actor {
   std::vector<ColliderState*> colliders;  // BODY: in compound order; else exactly one
   std::unique_ptr<btCompoundShape> compound;
   btTransform comFrame = btTransform::getIdentity();  // BODY: Bullet's frame in the object's frame
+  btTransform comInverse = btTransform::getIdentity();  // comFrame.inverse(): every write-back needs it
   Transform* followed = nullptr;
   uint32_t followedVersion = 0;
   uint32_t layerBits = 0;    // layers of its colliders
@@ -161,6 +164,10 @@ struct Actor {
   bool wasAwake = false;
   bool sweeping = false;  // a kinematic body moving by MovePosition this step
 
+  void SetComFrame(const btTransform& frame) {
+    comFrame = frame;
+    comInverse = frame.inverse();
+  }
   ColliderState* ColliderAt(int childIndex) const {
     if (colliders.empty()) return nullptr;
     if (!compound) return colliders.front();
@@ -301,8 +308,14 @@ struct WorldImpl {
   void Sync(bool beforeStep);
   void SyncForQuery();
   void ApplySettings();
+  /// Whether anything CheckCollider looks at differs from what the last sync saw.
+  static bool Changed(const ColliderState& cs);
   void CheckCollider(ColliderState& cs);
   void SyncBody(Actor& actor, bool beforeStep);
+  /// SyncBody's part for a body whose shape, settings, step length or transform changed.
+  void ApplyBodyChanges(Actor& actor);
+  /// Moves a body to where MovePosition/MoveRotation asked; returns how far its centre goes.
+  glm::vec3 ApplyMove(Actor& actor);
   void WriteBack();
 
   // ---- shapes (Shapes.cpp) ----

@@ -137,6 +137,11 @@ WorldImpl::~WorldImpl() {
 
 // ---- sync, step, write back ---------------------------------------------------------------
 
+bool WorldImpl::Changed(const ColliderState& cs) {
+  return cs.collider->isTrigger != cs.isTrigger || cs.object->layer() != cs.layer ||
+         cs.transform->worldVersion() != cs.transformVersion || ShapeFieldsChanged(*cs.collider, cs);
+}
+
 void WorldImpl::ApplySettings() {
   if (MatrixVersion() != matrixVersion) {
     matrixVersion = MatrixVersion();
@@ -158,8 +163,11 @@ void WorldImpl::Sync(bool beforeStep) {
   ++busy;
   ApplySettings();
   PlacePending();
-  for (size_t i = 0; i < colliders.size(); ++i)
-    if (!colliders[i]->pending) CheckCollider(*colliders[i]);
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderState& cs = *colliders[i];
+    // Nearly every collider is as the last sync left it; finding that out takes no call.
+    if (!cs.pending && Changed(cs)) CheckCollider(cs);
+  }
   PlacePending();
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], beforeStep);
   for (size_t i = 0; i < actors.size(); ++i)
@@ -224,9 +232,9 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
   // A collider moved within its body.
   if (a.compound) {
     const auto child = std::find(a.colliders.begin(), a.colliders.end(), &cs) - a.colliders.begin();
-    a.compound->updateChildTransform(static_cast<int>(child), a.comFrame.inverse() * cs.frame, true);
+    a.compound->updateChildTransform(static_cast<int>(child), a.comInverse * cs.frame, true);
   } else {
-    a.comFrame = cs.frame;
+    a.SetComFrame(cs.frame);
     TeleportBody(a);
   }
   if (a.inWorld) world.updateSingleAabb(a.body);
@@ -234,6 +242,29 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
 }
 
 void WorldImpl::SyncBody(Actor& a, bool beforeStep) {
+  Rigidbody& rb = *a.rigidbody;
+  btRigidBody& body = *a.body;
+  if (a.dirtyShape || !a.inWorld || a.refilter || a.appliedDt != dt ||
+      a.followed->worldVersion() != a.followedVersion || !(BodySettings::Of(rb) == a.applied))
+    ApplyBodyChanges(a);
+
+  a.sweeping = false;
+  glm::vec3 sweep(0.0f);
+  const bool moving = rb.movePosition_ || rb.moveRotation_;
+  if (moving) sweep = ApplyMove(a);
+  a.preStepVelocity = a.sweeping ? sweep / dt : ToGlm(body.getLinearVelocity());
+  a.wasAwake = body.isActive();
+  if (a.wasAwake && !moving && beforeStep) {
+    // Frozen axes are held at these values, exactly. Only the write-back after the step reads
+    // them, and only for what is frozen.
+    const RigidbodyConstraints c = a.applied.constraints;
+    if ((c & RigidbodyConstraints::FREEZE_POSITION) != RigidbodyConstraints::NONE)
+      a.lockedPosition = a.followed->position();
+    if (HasFlags(c, RigidbodyConstraints::FREEZE_ROTATION)) a.lockedRotation = a.followed->rotation();
+  }
+}
+
+void WorldImpl::ApplyBodyChanges(Actor& a) {
   Rigidbody& rb = *a.rigidbody;
   btRigidBody& body = *a.body;
   if (a.dirtyShape || !a.inWorld) {
@@ -260,38 +291,28 @@ void WorldImpl::SyncBody(Actor& a, bool beforeStep) {
       body.activate(true);
     }
   }
+}
 
-  a.sweeping = false;
-  glm::vec3 sweep(0.0f);
-  const bool moving = rb.movePosition_ || rb.moveRotation_;
-  if (moving) {
-    const btTransform current = body.getWorldTransform() * a.comFrame.inverse();
-    const glm::vec3 p = rb.movePosition_.value_or(ToGlm(current.getOrigin()));
-    const glm::quat q = rb.moveRotation_.value_or(ToGlm(current.getRotation()));
-    const btTransform target = Pose(p, q) * a.comFrame;
-    sweep = ToGlm(target.getOrigin() - body.getWorldTransform().getOrigin());
-    body.setWorldTransform(target);
-    // A kinematic body keeps its previous pose as the interpolation pose: Bullet turns the
-    // difference into the velocity it pushes with.
-    if (!a.applied.isKinematic) body.setInterpolationWorldTransform(target);
-    a.sweeping = a.applied.isKinematic;
-    world.updateSingleAabb(&body);
-    body.activate(true);
-    a.lockedPosition = p;
-    a.lockedRotation = q;
-    rb.movePosition_.reset();
-    rb.moveRotation_.reset();
-  }
-  a.preStepVelocity = a.sweeping ? sweep / dt : ToGlm(body.getLinearVelocity());
-  a.wasAwake = body.isActive();
-  if (a.wasAwake && !moving && beforeStep) {
-    // Frozen axes are held at these values, exactly. Only the write-back after the step reads
-    // them, and only for what is frozen.
-    const RigidbodyConstraints c = a.applied.constraints;
-    if ((c & RigidbodyConstraints::FREEZE_POSITION) != RigidbodyConstraints::NONE)
-      a.lockedPosition = a.followed->position();
-    if (HasFlags(c, RigidbodyConstraints::FREEZE_ROTATION)) a.lockedRotation = a.followed->rotation();
-  }
+glm::vec3 WorldImpl::ApplyMove(Actor& a) {
+  Rigidbody& rb = *a.rigidbody;
+  btRigidBody& body = *a.body;
+  const btTransform current = body.getWorldTransform() * a.comInverse;
+  const glm::vec3 p = rb.movePosition_.value_or(ToGlm(current.getOrigin()));
+  const glm::quat q = rb.moveRotation_.value_or(ToGlm(current.getRotation()));
+  const btTransform target = Pose(p, q) * a.comFrame;
+  const glm::vec3 sweep = ToGlm(target.getOrigin() - body.getWorldTransform().getOrigin());
+  body.setWorldTransform(target);
+  // A kinematic body keeps its previous pose as the interpolation pose: Bullet turns the
+  // difference into the velocity it pushes with.
+  if (!a.applied.isKinematic) body.setInterpolationWorldTransform(target);
+  a.sweeping = a.applied.isKinematic;
+  world.updateSingleAabb(&body);
+  body.activate(true);
+  a.lockedPosition = p;
+  a.lockedRotation = q;
+  rb.movePosition_.reset();
+  rb.moveRotation_.reset();
+  return sweep;
 }
 
 void WorldImpl::WriteBack() {
@@ -300,7 +321,7 @@ void WorldImpl::WriteBack() {
     btRigidBody& body = *a->body;
     if (a->applied.isKinematic ? !a->sweeping : !a->wasAwake) continue;
     if (!body.isActive()) world.updateSingleAabb(&body);  // fell asleep in this step
-    const btTransform pose = body.getWorldTransform() * a->comFrame.inverse();
+    const btTransform pose = body.getWorldTransform() * a->comInverse;
     glm::vec3 p = ToGlm(pose.getOrigin());
     glm::quat q = ToGlm(pose.getRotation());
     const RigidbodyConstraints c = a->applied.constraints;

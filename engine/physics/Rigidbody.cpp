@@ -167,12 +167,12 @@ void Rigidbody::MoveRotation(const glm::quat& q) { moveRotation_ = glm::normaliz
 
 glm::vec3 Rigidbody::position() const {
   if (!actor_ || !actor_->inWorld) return transform()->position();
-  return ToGlm((actor_->body->getWorldTransform() * actor_->comFrame.inverse()).getOrigin());
+  return ToGlm((actor_->body->getWorldTransform() * actor_->comInverse).getOrigin());
 }
 
 glm::quat Rigidbody::rotation() const {
   if (!actor_ || !actor_->inWorld) return transform()->rotation();
-  return ToGlm((actor_->body->getWorldTransform() * actor_->comFrame.inverse()).getRotation());
+  return ToGlm((actor_->body->getWorldTransform() * actor_->comInverse).getRotation());
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

@@ -135,8 +135,7 @@ void WorldImpl::BuildColliderShape(ColliderState& cs) {
 }
 
 void WorldImpl::UpdateColliderFrame(ColliderState& cs) {
-  const ShapeFrame f = FrameOf(*cs.collider);
-  const btTransform pose = Pose(f.position, f.rotation);
+  const btTransform pose = Pose(CentreOf(*cs.collider), cs.transform->rotation());
   if (cs.actor && cs.actor->kind == ActorKind::BODY) {
     const Transform* t = cs.actor->followed;
     cs.frame = Pose(t->position(), t->rotation()).inverse() * pose;
@@ -160,7 +159,7 @@ void WorldImpl::RebuildBody(Actor& a) {
 
   btCollisionShape* shape = &emptyShape;
   if (a.colliders.size() == 1) {
-    a.comFrame = a.colliders.front()->frame;
+    a.SetComFrame(a.colliders.front()->frame);
     shape = a.colliders.front()->shape.get();
   } else if (a.colliders.size() > 1) {
     btVector3 weighted(0, 0, 0);
@@ -170,14 +169,14 @@ void WorldImpl::RebuildBody(Actor& a) {
       weighted += cs->frame.getOrigin() * w;
       total += w;
     }
-    a.comFrame = btTransform(btQuaternion::getIdentity(), weighted / total);
+    a.SetComFrame(btTransform(btQuaternion::getIdentity(), weighted / total));
     // A dynamic tree only pays off for many children.
     a.compound = std::make_unique<btCompoundShape>(a.colliders.size() > 8, static_cast<int>(a.colliders.size()));
-    const btTransform toCom = a.comFrame.inverse();
+    const btTransform toCom = a.comInverse;
     for (const ColliderState* cs : a.colliders) a.compound->addChildShape(toCom * cs->frame, cs->shape.get());
     shape = a.compound.get();
   } else {
-    a.comFrame = btTransform::getIdentity();
+    a.SetComFrame(btTransform::getIdentity());
   }
   body.setCollisionShape(shape);
   ApplyBodySettings(a, BodySettings::Of(*a.rigidbody));

@@ -1,6 +1,7 @@
 // Bodies: falling and resting, freezes, forces, kinematic pushes, sleeping, compounds and
 // determinism.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "tests/engine/physics/PhysicsWorldTest.h"
@@ -269,6 +270,47 @@ TEST_F(BodyTest, AddingAndRemovingARigidbodyRehomesItsColliders) {
   Rigidbody* other = DynamicBox("Other", {0, 6, 0});
   Steps(150);
   EXPECT_NEAR(other->transform()->position().y, 4.0f, 0.03f) << "and still solid: the other box rests on it";
+}
+
+TEST_F(BodyTest, EveryChangeToASleepingBodyWakesItAtTheNextStep) {
+  // A body asleep on the floor; each edit below must reach Bullet at the next step and wake
+  // the body, even one that leaves it exactly where it is.
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> edit;
+  };
+  const Case cases[] = {
+      {"its transform set to the pose it has", [](Rigidbody& b) { b.transform()->SetPosition(b.transform()->position()); }},
+      {"its transform turned in place",
+       [](Rigidbody& b) { b.transform()->SetRotation(b.transform()->rotation() * glm::quat(glm::vec3(0, 0.3f, 0))); }},
+      {"its parent moved",
+       [](Rigidbody& b) {
+         Transform* parent = b.transform()->parent();
+         parent->SetPosition(parent->position() + glm::vec3(0, 0.2f, 0));
+       }},
+      {"moved by MovePosition to where it is", [](Rigidbody& b) { b.MovePosition(b.transform()->position()); }},
+      {"its drag changed", [](Rigidbody& b) { b.drag = 2.0f; }},
+      {"its mass changed", [](Rigidbody& b) { b.mass = 3.0f; }},
+      {"its gravity turned off", [](Rigidbody& b) { b.useGravity = false; }},
+      {"a freeze added", [](Rigidbody& b) { b.constraints = RigidbodyConstraints::FREEZE_ROTATION; }},
+      {"its collider grown", [](Rigidbody& b) { Get<BoxCollider>(b.gameObject()).size = glm::vec3(1.2f); }},
+  };
+  Floor();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* holder = GameObject::Create("Holder");
+    Rigidbody* box = DynamicBox("Box", {0, 0.6f, 0});
+    box->transform()->SetParent(holder->transform());
+    Steps(60);
+    box->Sleep();
+    Steps(1);
+    ASSERT_TRUE(box->IsSleeping());
+    ASSERT_EQ(world().AwakeBodyCount(), 0);
+    c.edit(*box);
+    Steps(1);
+    EXPECT_FALSE(box->IsSleeping());
+    DestroyImmediate(holder);
+  }
 }
 
 TEST_F(BodyTest, SameCallsGiveTheSamePosesAndReports) {

@@ -215,5 +215,69 @@ TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodysObject) {
   EXPECT_NEAR(hero->transform()->position().y, 0.75f, 0.02f);
 }
 
+TEST_F(ContactTest, AColliderNamesTheBodyItBelongsToRightAfterTheHierarchyChanges) {
+  // Each case starts from a static collider "Part" under "Holder", placed by a step, then
+  // changes the hierarchy around it; attachedRigidbody must see the change before the next
+  // step (a contact callback may ask at once) and after it.
+  struct Case {
+    const char* name;
+    std::function<Rigidbody*(GameObject* holder, GameObject* part, GameObject* carrier)> change;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](GameObject*, GameObject*, GameObject*) -> Rigidbody* { return nullptr; }},
+      {"the part is moved under a body",
+       [](GameObject*, GameObject* part, GameObject* carrier) {
+         part->transform()->SetParent(carrier->transform());
+         return carrier->GetComponent<Rigidbody>();
+       }},
+      {"the holder is moved under a body",
+       [](GameObject* holder, GameObject*, GameObject* carrier) {
+         holder->transform()->SetParent(carrier->transform());
+         return carrier->GetComponent<Rigidbody>();
+       }},
+      {"the holder gains a body",
+       [](GameObject* holder, GameObject*, GameObject*) {
+         auto* body = holder->AddComponent<Rigidbody>();
+         body->isKinematic = true;
+         return body;
+       }},
+      {"the part gains a body",
+       [](GameObject*, GameObject* part, GameObject*) {
+         auto* body = part->AddComponent<Rigidbody>();
+         body->isKinematic = true;
+         return body;
+       }},
+      {"the holder's disabled body is enabled",
+       [](GameObject* holder, GameObject*, GameObject*) {
+         auto* body = holder->GetComponent<Rigidbody>();
+         body->SetEnabled(true);
+         return body;
+       }},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 10.0f;
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->transform()->SetPosition({x, 5, 0});
+    carrier->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({x, 1, 0});
+    auto* sleeper = holder->AddComponent<Rigidbody>();
+    sleeper->isKinematic = true;
+    sleeper->SetEnabled(false);
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(holder->transform(), false);
+    auto* collider = part->AddComponent<BoxCollider>();
+    Steps(1);
+    ASSERT_EQ(collider->attachedRigidbody(), nullptr) << "static to begin with";
+
+    Rigidbody* expected = c.change(holder, part, carrier);
+    EXPECT_EQ(collider->attachedRigidbody(), expected) << "before the next step";
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), expected) << "after it";
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
