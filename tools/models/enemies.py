@@ -551,7 +551,7 @@ def barrel(owner):
     staves = []
     for i in range(8):
         a = i * math.pi / 4
-        staves.append({"name": f"Stave{i}", "layer": "EnemyDie",
+        staves.append({"name": f"Stave{i}", "layer": "TransparentFX",
                        "transform": {"position": r3((0.36 * math.sin(a), 0.5, 0.36 * math.cos(a))),
                                      "rotation": r3((0, math.degrees(a), 0)),
                                      "scale": [0.26, 0.95, 0.06]},
