@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -66,6 +68,7 @@ bool Animator::Sync() {
 void Animator::Bind() {
   const std::vector<AnimatorBone>& bones = bound_->bones();
   bones_.assign(bones.size(), Bone{});
+  drawOnlyVersion_ = 0;
   bindPose_.Resize(bones.size());
   pose_.Resize(bones.size());
   from_.Resize(bones.size());
@@ -138,13 +141,58 @@ Animator::Slot Animator::DefaultSlot(size_t layer) const {
 
 // ---- evaluation -----------------------------------------------------------------------
 
-void Animator::Evaluate(float seconds) {
+void Animator::Evaluate(float seconds, bool drawn) {
   if (!Sync()) return;
   // Held for the whole step: a handler may swap the controller while its clips are in use.
   const std::shared_ptr<const AnimatorController> hold = bound_;
   for (size_t i = 0; i < hold->layers().size(); ++i)
     if (StepLayer(i, seconds, *hold) == Flow::STOP) return;
-  ApplyPose(*hold);
+  ApplyPose(*hold, drawn);
+}
+
+bool Animator::FindDrawOnlyBones() {
+  const uint64_t version = transform()->structureVersion();
+  if (drawOnlyVersion_ == version) return anyDrawOnly_;
+  drawOnlyVersion_ = version;
+  poseStale_ = true;  // a partial pose may lack a bone that is needed now
+  boneNodes_.clear();
+  for (Bone& b : bones_) {
+    b.drawOnly = false;
+    boneNodes_.push_back(b.transform.Get());  // resolved once for the walk
+  }
+  MarkDrawOnly(*transform());
+  anyDrawOnly_ = false;
+  allDrawOnly_ = true;
+  skipBones_.assign(bones_.size(), 0);
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    // A bone that is gone is written by nobody: it counts as skipped.
+    const bool skip = bones_[i].drawOnly || !bones_[i].transform;
+    skipBones_[i] = skip ? 1 : 0;
+    anyDrawOnly_ = anyDrawOnly_ || skip;
+    allDrawOnly_ = allDrawOnly_ && skip;
+  }
+  return anyDrawOnly_;
+}
+
+bool Animator::MarkDrawOnly(const Transform& node) {
+  bool drawOnly = true;
+  bool rendered = false;
+  for (const std::unique_ptr<Component>& c : node.gameObject()->components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(MeshRenderer))
+      rendered = true;
+    else if (typeid(component) != typeid(Transform))
+      drawOnly = false;  // a collider, a weapon, an animator, a handler: it may read the pose
+  }
+  int bone = -1;
+  for (size_t i = 0; i < boneNodes_.size(); ++i)
+    if (boneNodes_[i] == &node) bone = static_cast<int>(i);
+  // An empty leaf that is no bone of the rig is there to be found: an anchor a weapon is hung
+  // on or a shot leaves from. An empty object with parts under it is a pivot of the model.
+  if (!rendered && bone < 0 && node.childCount() == 0) drawOnly = false;
+  for (const Transform* child : node.children()) drawOnly = MarkDrawOnly(*child) && drawOnly;
+  if (bone >= 0) bones_[static_cast<size_t>(bone)].drawOnly = drawOnly;
+  return drawOnly;
 }
 
 Animator::Flow Animator::StepLayer(size_t layer, float seconds, const AnimatorController& ctrl) {
@@ -318,7 +366,13 @@ void Animator::StartFade(size_t layer, int state, float seconds) {
   ++l.epoch;
 }
 
-void Animator::ApplyPose(const AnimatorController& ctrl) {
+void Animator::ApplyPose(const AnimatorController& ctrl, bool drawn) {
+  const bool skip = !drawn && FindDrawOnlyBones();
+  if (skip && allDrawOnly_) {
+    // Nothing reads any bone: no pose at all, and a full one once drawing is back.
+    poseStale_ = true;
+    return;
+  }
   nextInputs_.resize(layers_.size());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const LayerPlayback& l = layers_[i];
@@ -335,9 +389,11 @@ void Animator::ApplyPose(const AnimatorController& ctrl) {
       in.fade = l.fadeDuration > 0.0f ? std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
     }
   }
-  if (poseStale_ || nextInputs_ != poseInputs_) {
+  if (poseStale_ || (posePartial_ && !skip) || nextInputs_ != poseInputs_) {
     poseInputs_.swap(nextInputs_);
     poseStale_ = false;
+    posePartial_ = skip;
+    const unsigned char* skipBones = skip ? skipBones_.data() : nullptr;
     pose_.CopyFrom(bindPose_);
     for (size_t i = 0; i < layers_.size(); ++i) {
       const PoseInput& in = poseInputs_[i];
@@ -347,13 +403,13 @@ void Animator::ApplyPose(const AnimatorController& ctrl) {
       if (i == 0 && in.next < 0) {
         // The first layer at full weight and without a fade replaces what it samples: sample
         // straight over the bind pose (BlendOver would copy the same values across).
-        pose_.Sample(current, in.currentTime);
+        pose_.Sample(current, in.currentTime, skipBones);
         continue;
       }
-      from_.Sample(current, in.currentTime);
+      from_.Sample(current, in.currentTime, skipBones);
       const AnimatorPose* to = nullptr;
       if (in.next >= 0) {
-        to_.Sample(def.states[static_cast<size_t>(in.next)], in.nextTime);
+        to_.Sample(def.states[static_cast<size_t>(in.next)], in.nextTime, skipBones);
         to = &to_;
       }
       BlendOver(pose_, from_, to, in.fade, in.weight);
@@ -361,6 +417,7 @@ void Animator::ApplyPose(const AnimatorController& ctrl) {
   }
   for (size_t i = 0; i < bones_.size(); ++i) {
     Bone& b = bones_[i];
+    if (skip && b.drawOnly) continue;
     Transform* bone = b.transform.Get();
     if (!bone) continue;
     const unsigned char channels = b.channels;

@@ -93,6 +93,10 @@
 // Poses: every channel some clip of the controller animates is written every frame; where
 // the playing clips leave it alone it gets the bind pose (the bones' local transforms when the
 // Animator first bound to them), so a bone returns to rest after the state that moved it.
+// While nothing draws (RenderRegistry::drawn() false) the bones only drawing could show are
+// left as they are: those with nothing but MeshRenderers, other bones of the rig and empty
+// pivots with parts under them (no collider, no other component, no empty leaf something could
+// hang on or aim from). They are posed again from the first frame drawing is back on.
 #pragma once
 
 #include <cstdint>
@@ -224,6 +228,8 @@ class Animator final : public Component {
     bool rotationSettled = false;
     glm::quat settledPose{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat settledBone{1.0f, 0.0f, 0.0f, 0.0f};
+    // Nothing but drawing reads this bone or anything under it (FindDrawOnlyBones).
+    bool drawOnly = false;
   };
   enum class Flow { CONTINUE, LAYER_CHANGED, STOP };
   // What one layer's part of the pose was built from. The pose is a function of these alone
@@ -238,8 +244,9 @@ class Animator final : public Component {
     bool operator==(const PoseInput&) const = default;
   };
 
-  /// Steps by `seconds` of animator time (already scaled by speed) and writes the pose.
-  void Evaluate(float seconds);
+  /// Steps by `seconds` of animator time (already scaled by speed) and writes the pose; with
+  /// `drawn` false the draw-only bones are not posed.
+  void Evaluate(float seconds, bool drawn = true);
   Flow StepLayer(size_t layer, float seconds, const AnimatorController& ctrl);
   Flow Advance(size_t layer, bool next, float seconds, const AnimatorController& ctrl);
   Flow FireEvents(size_t layer, bool next, double from, double to, bool includeFrom, const AnimatorController& ctrl);
@@ -252,7 +259,12 @@ class Animator final : public Component {
   void StartTransition(size_t layer, const AnimatorTransition& t);
   void EnterState(size_t layer, int state, double time);
   void StartFade(size_t layer, int state, float seconds);
-  void ApplyPose(const AnimatorController& ctrl);
+  void ApplyPose(const AnimatorController& ctrl, bool drawn);
+  /// Brings the bones' drawOnly flags up to date with the hierarchy; true if some bone has it.
+  bool FindDrawOnlyBones();
+  /// Whether nothing but drawing reads `node` or anything under it; sets the flags of the
+  /// bones met on the way.
+  bool MarkDrawOnly(const Transform& node);
 
   /// Builds the playback for `controller` if it changed since the last call.
   bool Sync();
@@ -287,6 +299,14 @@ class Animator final : public Component {
   std::vector<PoseInput> poseInputs_;
   std::vector<PoseInput> nextInputs_;
   bool poseStale_ = true;
+  // pose_ was built without the draw-only bones (nothing drew): it must not stand for a full one.
+  bool posePartial_ = false;
+  // The drawOnly flags hold for this structureVersion() of the Animator's transform (0: never found).
+  uint64_t drawOnlyVersion_ = 0;
+  bool anyDrawOnly_ = false;
+  bool allDrawOnly_ = false;
+  std::vector<unsigned char> skipBones_;  // per bone: 1 for draw-only (AnimatorPose::Sample)
+  std::vector<const Transform*> boneNodes_;  // the bones' transforms while FindDrawOnlyBones walks
   mutable std::vector<std::string> warned_;  // each warning once per animator
   AnimatorSystem* system_ = nullptr;        // while registered (active and enabled)
 };

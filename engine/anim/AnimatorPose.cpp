@@ -24,7 +24,7 @@ float AnimatorPose::ClipTime(const AnimatorState& state, double seconds) {
   return state.clip ? state.clip->LocalTime(seconds, state.loop) : 0.0f;
 }
 
-void AnimatorPose::Sample(const AnimatorState& state, float clipTime) {
+void AnimatorPose::Sample(const AnimatorState& state, float clipTime, const unsigned char* skip) {
   std::fill(mask.begin(), mask.end(), static_cast<unsigned char>(0));
   if (!state.clip) return;
   const AnimationClip& clip = *state.clip;
@@ -32,6 +32,7 @@ void AnimatorPose::Sample(const AnimatorState& state, float clipTime) {
   for (size_t k = 0; k < clip.tracks.size(); ++k) {
     const AnimationTrack& track = clip.tracks[k];
     const auto bone = static_cast<size_t>(state.trackBones[k]);
+    if (skip && skip[bone]) continue;
     if (!track.position.empty()) {
       position[bone] = SampleKeys(track.position, t, track.interpolation);
       mask[bone] |= CHANNEL_POSITION;

@@ -23,8 +23,8 @@ struct AnimatorPose {
   /// Copies `other` (same size) without reallocating.
   void CopyFrom(const AnimatorPose& other);
   /// The state's clip at `clipTime` (ClipTime of the playback); only the channels its tracks
-  /// animate are set.
-  void Sample(const AnimatorState& state, float clipTime);
+  /// animate are set. Bones with a nonzero `skip` entry (one per bone) are left out.
+  void Sample(const AnimatorState& state, float clipTime, const unsigned char* skip = nullptr);
   /// The clip time a state shows after `seconds` of playback (0 for a state without a clip).
   static float ClipTime(const AnimatorState& state, double seconds);
 };

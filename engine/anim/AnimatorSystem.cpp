@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -28,13 +29,15 @@ void AnimatorSystem::Tick() {
   // Real time is cut like scaled time, so a long stall (the app in the background) does not
   // fast-forward menus.
   const float unscaled = std::min(time.unscaledDeltaTime, time.maximumDeltaTime);
+  const RenderRegistry* registry = runtime_.Find<RenderRegistry>();
+  const bool drawn = !registry || registry->drawn();
   pass_.clear();
   for (Animator* a : animators_) pass_.emplace_back(a);
   for (const Ref<Animator>& ref : pass_) {
     Animator* a = ref.Get();
     if (!a || a->system_ != this || !a->IsActiveAndEnabled() || a->IsDestroying()) continue;
     const float delta = a->updateMode == AnimatorUpdateMode::UNSCALED ? unscaled : time.deltaTime;
-    a->Evaluate(delta * a->speed);
+    a->Evaluate(delta * a->speed, drawn);
   }
 }
 

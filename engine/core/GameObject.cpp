@@ -43,6 +43,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   Runtime::NoteSceneChange();
+  transform_->NoteStructureChange();
   if (activeInHierarchy_) {
     c->awoken_ = true;
     c->Awake();

@@ -264,6 +264,7 @@ void Runtime::FlushDestroyQueue() {
     NotifyDestroyed(*c);
     auto& comps = go->components_;
     comps.erase(std::find_if(comps.begin(), comps.end(), [c](const auto& u) { return u.get() == c; }));
+    go->transform()->NoteStructureChange();
   }
 }
 

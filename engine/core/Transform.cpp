@@ -13,6 +13,8 @@ namespace {
 /// Stamps of transform changes, shared by all transforms (the game runs its scenes on one
 /// thread). Starts above the stamp of a new transform.
 uint64_t gLastStamp = 1;
+/// The same for structureVersion().
+uint64_t gLastStructure = 1;
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
@@ -46,6 +48,11 @@ Transform::~Transform() {
     c->parent_ = nullptr;
     c->ForgetRotation();
   }
+}
+
+void Transform::NoteStructureChange() {
+  const uint64_t version = ++gLastStructure;
+  for (Transform* t = this; t; t = t->parent_) t->structureVersion_ = version;
 }
 
 void Transform::ForgetRotation() {
@@ -201,6 +208,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     worldRot = rotation();
     worldScale = lossyScale();
   }
+  if (parent_) parent_->NoteStructureChange();
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
@@ -218,6 +226,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  NoteStructureChange();
   gameObject()->OnParentChanged();
 }
 

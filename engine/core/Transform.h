@@ -81,6 +81,12 @@ class Transform final : public Component {
   /// Bumped whenever this transform's world matrix may have changed (for caches such as
   /// physics bodies that follow it).
   uint32_t worldVersion() const { return static_cast<uint32_t>(WorldStamp()); }
+  /// Grows whenever the hierarchy under this transform (itself included) changes shape: an
+  /// object parented in or out, a component added or removed. For caches of what lies below.
+  uint64_t structureVersion() const { return structureVersion_; }
+  /// Gives this transform and those above it a new structureVersion (called where components
+  /// are added and removed).
+  void NoteStructureChange();
 
  private:
   friend class GameObject;
@@ -111,6 +117,7 @@ class Transform final : public Component {
   uint64_t stamp_ = 1;  // when this transform itself last changed (local values or parent)
   mutable uint64_t worldStamp_ = 1;
   mutable bool versionStale_ = true;
+  uint64_t structureVersion_ = 1;
   // The world rotation, kept until this transform or one above it changes.
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool rotationStale_ = true;

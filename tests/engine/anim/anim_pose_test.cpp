@@ -1,8 +1,14 @@
 // Poses and clip events: interpolation, rotations, the bind pose, Rebind, and events firing
 // once per pass and in order, also when their handlers change the animator under them.
+#include <algorithm>
+#include <string>
+
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "tests/engine/anim/AnimWorld.h"
 
 using namespace engine;
@@ -329,6 +335,176 @@ TEST_F(AnimatorEvents, EventWithoutAHandlerWarnsOncePerName) {
   Step(120);
   EXPECT_EQ(log.Count("OnNobodyListens"), 1);
   EXPECT_EQ(rig.probe->trace.size(), 8u);
+}
+
+}  // namespace
+
+// ---- while nothing draws ----------------------------------------------------------------
+
+namespace {
+
+class AnimatorUndrawn : public AnimWorld {
+ protected:
+  /// Hero / Body (a Mesh beside ArmL) / ArmL / Hand (a Mesh), Body and ArmL keyed by a frozen
+  /// state at half-way: Body y 1 -> 2, ArmL x 0.5 -> 1.5 (bind pose y 1 and x 0.5).
+  Rig MakeUndrawnRig() {
+    Rig rig = MakeRig(Controller("Anim/Undrawn", R"({
+      "clips": {"Pose": {"length": 1, "tracks": [
+        {"path": "Body", "position": [[0, 0, 1, 0], [1, 0, 3, 0]]},
+        {"path": "Body/ArmL", "position": [[0, 1, 0, 0], [1, 2, 0, 0]]}]}},
+      "states": [{"name": "Pose", "clip": "Pose", "speed": 0}]
+    })"));
+    Mesh(rig.body, "Mesh");
+    hand = Mesh(rig.arm, "Hand");
+    return rig;
+  }
+  static GameObject* Mesh(Transform* parent, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    go->AddComponent<MeshRenderer>();
+    return go;
+  }
+  void SetDrawn(bool drawn) { runtime.Get<RenderRegistry>().SetDrawn(drawn); }
+
+  GameObject* hand = nullptr;
+};
+
+TEST_F(AnimatorUndrawn, BonesSomethingBesidesDrawingMayReadArePosedHeadless) {
+  enum class Add { NOTHING, PIVOT_IN_HAND, COLLIDER_IN_HAND, ANCHOR_IN_HAND, HANDLER_ON_HAND, COLLIDER_BESIDE_ARM };
+  struct Case {
+    const char* name;
+    Add add;
+    bool bodyPosed, armPosed;  // while nothing draws
+  };
+  const Case cases[] = {
+      {"meshes only", Add::NOTHING, false, false},
+      {"an empty pivot with a mesh under it", Add::PIVOT_IN_HAND, false, false},
+      {"a collider under the hand", Add::COLLIDER_IN_HAND, true, true},
+      {"an empty anchor under the hand", Add::ANCHOR_IN_HAND, true, true},
+      {"a game component on the hand", Add::HANDLER_ON_HAND, true, true},
+      {"a collider beside the arm", Add::COLLIDER_BESIDE_ARM, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig = MakeUndrawnRig();
+    switch (c.add) {
+      case Add::NOTHING: break;
+      case Add::PIVOT_IN_HAND: {
+        GameObject* pivot = GameObject::Create("Pivot");
+        pivot->transform()->SetParent(hand->transform(), false);
+        Mesh(pivot->transform(), "Fist");
+        break;
+      }
+      case Add::COLLIDER_IN_HAND: {
+        GameObject* box = GameObject::Create("Box");
+        box->transform()->SetParent(hand->transform(), false);
+        box->AddComponent<BoxCollider>();
+        break;
+      }
+      case Add::ANCHOR_IN_HAND: GameObject::Create("Anchor")->transform()->SetParent(hand->transform(), false); break;
+      case Add::HANDLER_ON_HAND: hand->AddComponent<UpdateHook>(); break;
+      case Add::COLLIDER_BESIDE_ARM: {
+        GameObject* box = GameObject::Create("Box");
+        box->transform()->SetParent(rig.body, false);
+        box->AddComponent<BoxCollider>();
+        break;
+      }
+    }
+    SetDrawn(false);
+    rig.animator->Play("Pose", 0, 0.5f);
+    Step(2);
+    EXPECT_FLOAT_EQ(rig.body->localPosition().y, c.bodyPosed ? 2.0f : 1.0f);
+    EXPECT_FLOAT_EQ(rig.arm->localPosition().x, c.armPosed ? 1.5f : 0.5f);
+    // Drawn again: every bone shows the pose from the next frame on.
+    SetDrawn(true);
+    Step();
+    EXPECT_FLOAT_EQ(rig.body->localPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(rig.arm->localPosition().x, 1.5f);
+    Destroy(rig.hero);
+    Step();
+  }
+}
+
+TEST_F(AnimatorUndrawn, ABoneGetsItsPoseAgainOnceSomethingThatReadsItIsHungUnderIt) {
+  enum class Change { COLLIDER_PARENTED, COMPONENT_ADDED, MESH_TAKEN_AWAY };
+  struct Case {
+    const char* name;
+    Change change;
+    int frames;  // until the animator shows the pose again: a destroyed component goes at the frame's end
+  };
+  const Case cases[] = {
+      {"a collider object parented under the hand", Change::COLLIDER_PARENTED, 1},
+      {"a game component added to the hand", Change::COMPONENT_ADDED, 1},
+      {"the hand's mesh destroyed, leaving an empty object", Change::MESH_TAKEN_AWAY, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig = MakeUndrawnRig();
+    SetDrawn(false);
+    rig.animator->Play("Pose", 0, 0.5f);
+    Step(2);
+    ASSERT_FLOAT_EQ(rig.arm->localPosition().x, 0.5f);  // left alone: only drawing shows it
+    switch (c.change) {
+      case Change::COLLIDER_PARENTED: {
+        GameObject* box = GameObject::Create("Box");
+        box->AddComponent<BoxCollider>();
+        box->transform()->SetParent(hand->transform(), false);
+        break;
+      }
+      case Change::COMPONENT_ADDED: hand->AddComponent<UpdateHook>(); break;
+      case Change::MESH_TAKEN_AWAY: Destroy(hand->GetComponent<MeshRenderer>()); break;
+    }
+    Step(c.frames);
+    EXPECT_FLOAT_EQ(rig.body->localPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(rig.arm->localPosition().x, 1.5f);
+    SetDrawn(true);
+    Destroy(rig.hero);
+    Step();
+  }
+}
+
+TEST_F(AnimatorUndrawn, EventsFireOnTheSameFramesWhetherOrNotAnythingDraws) {
+  Write("Anim/Clips/Swing", R"({"length": 0.5, "loop": true,
+    "tracks": [{"path": "Body/ArmL", "rotation": [[0, 0, 0, 0], [0.25, 0, 0, 90], [0.5, 0, 0, 0]]}],
+    "events": [{"time": 0, "function": "OnStart"}, {"time": 0.2, "function": "OnA"}]})");
+  const auto controller = Controller("Anim/SwingThenThrow", R"({
+    "parameters": [{"name": "Throw", "type": "TRIGGER"}],
+    "clips": {"Throw": {"length": 0.3, "events": [{"time": 0.1, "function": "OnB"}],
+                        "tracks": [{"path": "Body", "position": [[0, 0, 1, 0], [0.3, 0, 2, 0]]}]}},
+    "states": [{"name": "Swing", "clip": "Anim/Clips/Swing"},
+               {"name": "Throw", "clip": "Throw", "loop": false,
+                "transitions": [{"to": "Swing", "hasExitTime": true, "duration": 0.1}]}],
+    "anyState": [{"to": "Throw", "duration": 0.05, "conditions": [{"parameter": "Throw"}]}]
+  })");
+  const auto run = [&](bool drawn) {
+    Rig rig = MakeRig(controller);
+    Mesh(rig.body, "Mesh");
+    Mesh(rig.arm, "Hand");  // every bone is draw-only: headless, nothing is posed
+    SetDrawn(drawn);
+    for (int frame = 0; frame < 90; ++frame) {
+      if (frame == 20 || frame == 61) rig.animator->SetTrigger("Throw");
+      Step();
+    }
+    // Frames counted from this run's start, so the two runs compare.
+    const auto start = Time::FrameCount() - 90;
+    Trace trace;
+    for (const std::string& t : rig.probe->trace) {
+      const size_t at = t.find('@');
+      trace.push_back(t.substr(0, at + 1) + std::to_string(std::stoll(t.substr(at + 1)) - start));
+    }
+    Destroy(rig.hero);
+    SetDrawn(true);
+    Step();
+    return trace;
+  };
+  const Trace drawn = run(true);
+  const auto count = [&](const char* name) {
+    return std::count_if(drawn.begin(), drawn.end(), [&](const std::string& t) { return t.rfind(name, 0) == 0; });
+  };
+  EXPECT_EQ(count("OnB@"), 2);      // both throws
+  EXPECT_EQ(count("OnA@"), 2);      // a swing before each
+  EXPECT_EQ(count("OnStart@"), 3);  // swinging from the start and after each throw
+  EXPECT_EQ(run(false), drawn);
 }
 
 }  // namespace
