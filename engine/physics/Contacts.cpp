@@ -248,21 +248,25 @@ void WorldImpl::DrainExits() {
 }
 
 void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& points) {
-  // Each side re-checks both colliders: the first side's callbacks may have ended the pair.
+  // Both colliders must still be here, and again for the second side once the first side's
+  // callbacks ran (they may have ended the pair; nothing else can).
   auto placed = [](const Collider& c, uint32_t serial) { return c.state_ && c.state_->serial == serial; };
-  auto bothHere = [&e, &placed]() {
-    Collider* a = e.a.Get();
-    Collider* b = e.b.Get();
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  auto bothHere = [&]() {
+    a = e.a.Get();
+    b = e.b.Get();
     if (!a || !b) return false;
     return e.type == ContactEventType::EXIT || (placed(*a, e.serialA) && placed(*b, e.serialB));
   };
   if (!bothHere()) return;
 
   const Component::PassBit wanted = CallOf(e.type, e.trigger);
+  // Each `send` says whether anyone on its side listens (and so may have been called).
   if (e.trigger) {
     auto send = [&e, wanted](Collider& self, Collider& other) {
       const Side side = SideOf(self);
-      if (!side.Wants(wanted)) return;
+      if (!side.Wants(wanted)) return false;
       CallSide(self, side, wanted, [&](Component& c) {
         switch (e.type) {
           case ContactEventType::ENTER: c.OnTriggerEnter(other); break;
@@ -270,9 +274,9 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
           case ContactEventType::EXIT: c.OnTriggerExit(other); break;
         }
       });
+      return true;
     };
-    send(*e.a, *e.b);
-    if (bothHere()) send(*e.b, *e.a);
+    if (!send(*a, *b) || bothHere()) send(*b, *a);
     return;
   }
 
@@ -281,7 +285,7 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
   ++reportDepth;
   auto send = [&](Collider& self, Collider& other, bool selfIsA) {
     const Side side = SideOf(self);
-    if (!side.Wants(wanted)) return;  // nobody there listens: no report to build
+    if (!side.Wants(wanted)) return false;  // nobody there listens: no report to build
     Rigidbody* otherBody = other.attachedRigidbody();
     collision.collider = &other;
     collision.rigidbody = otherBody;
@@ -301,9 +305,9 @@ void WorldImpl::Deliver(const ContactEvent& e, const std::vector<ContactPoint>& 
         case ContactEventType::EXIT: c.OnCollisionExit(collision); break;
       }
     });
+    return true;
   };
-  send(*e.a, *e.b, true);
-  if (bothHere()) send(*e.b, *e.a, false);
+  if (!send(*a, *b, true) || bothHere()) send(*b, *a, false);
   --reportDepth;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleBoxContact.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PoseLanes.h"
 
 namespace engine {
 namespace physics_detail {
@@ -321,7 +322,7 @@ void WorldImpl::WriteBack() {
     btRigidBody& body = *a->body;
     if (a->applied.isKinematic ? !a->sweeping : !a->wasAwake) continue;
     if (!body.isActive()) world.updateSingleAabb(&body);  // fell asleep in this step
-    const btTransform pose = body.getWorldTransform() * a->comInverse;
+    const btTransform pose = Compose(body.getWorldTransform(), a->comInverse);
     glm::vec3 p = ToGlm(pose.getOrigin());
     glm::quat q = ToGlm(pose.getRotation());
     const RigidbodyConstraints c = a->applied.constraints;

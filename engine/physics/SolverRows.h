@@ -8,6 +8,9 @@
 // registers (each lane rounds as the single-float code does), so the solver's results are the
 // same to the bit for fewer instructions. Without SSE2 they are the single-float updates.
 //
+// The rows themselves are set up the same way: each contact point's row and friction row come
+// from Bullet's operations in Bullet's order, lane by lane, in one pass over the manifolds.
+//
 // Private to engine/physics (it includes Bullet).
 #pragma once
 
@@ -34,6 +37,21 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+  /// Bullet's pushes out of deep penetrations, skipped when no contact row has one.
+  void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                     btPersistentManifold** manifolds, int numManifolds,
+                                                     btTypedConstraint** constraints, int numConstraints,
+                                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+  /// Turns each manifold's points into contact and friction rows as Bullet does (the same
+  /// rows, in the same order, from the same float operations), in one pass without a call per
+  /// row. Manifolds with what the game never uses (rolling friction, anisotropic friction,
+  /// per-point stiffness, friction anchors, other friction modes) take Bullet's own code.
+  void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+
+ private:
+  /// Whether convertContacts' own pass gives Bullet's rows for this manifold.
+  static bool PlainManifold(const btPersistentManifold& manifold);
+  void ConvertPlainManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
 };
 
 }  // namespace engine::physics_detail

@@ -1,4 +1,6 @@
 // Contacts: enter/stay/exit for collisions and triggers, layers, and the ways a pair ends.
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "tests/engine/physics/PhysicsWorldTest.h"
 
@@ -160,6 +162,40 @@ TEST_F(ContactTest, ACallbackMayDestroyOrDeactivateTheOtherSide) {
                                            "Floor: CollisionExit Hidden", "Floor: CollisionEnter Shy",
                                            "Floor: CollisionExit Shy", "Shy: CollisionExit Floor",
                                            "Floor: CollisionExit Doomed"}));
+}
+
+TEST_F(ContactTest, WhicheverSidesListenHearTheirContacts) {
+  // The floor is the lower collider: it hears first, and the box must hear its contacts as
+  // well whether or not anyone listened on the floor.
+  struct Case {
+    bool trigger;
+    bool floorListens, boxListens;
+    std::vector<std::string> expected;  // the first frames' calls, runs folded
+  };
+  const Case cases[] = {
+      {false, true, true, {"Floor: CollisionEnter Box", "Box: CollisionEnter Floor", "Floor: CollisionStay Box",
+                           "Box: CollisionStay Floor"}},
+      {false, false, true, {"Box: CollisionEnter Floor", "Box: CollisionStay Floor"}},
+      {false, true, false, {"Floor: CollisionEnter Box", "Floor: CollisionStay Box"}},
+      {true, true, true, {"Floor: TriggerEnter Box", "Box: TriggerEnter Floor", "Floor: TriggerStay Box",
+                          "Box: TriggerStay Floor"}},
+      {true, false, true, {"Box: TriggerEnter Floor", "Box: TriggerStay Floor"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    Runtime fresh;
+    GameObject* floor = Floor();
+    Get<BoxCollider>(floor).isTrigger = c.trigger;
+    if (c.floorListens) Record(floor);
+    Rigidbody* box = DynamicBox("Box", {0, c.trigger ? -0.5f : 0.5f, 0});
+    box->useGravity = !c.trigger;
+    if (c.boxListens) Record(box->gameObject());
+    fresh.RunFrames(3, kStep);
+    std::vector<std::string> folded;
+    for (const std::string& line : log)
+      if (std::find(folded.begin(), folded.end(), line) == folded.end()) folded.push_back(line);
+    EXPECT_EQ(folded, c.expected) << (c.trigger ? "trigger, " : "collision, ") << c.floorListens << c.boxListens;
+  }
 }
 
 TEST_F(ContactTest, ATriggerCallbackMayMoveRelayerAndPushTheOtherBody) {
