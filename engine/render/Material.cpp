@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -43,10 +47,18 @@ void SetProperty(std::vector<Material::Property<T>>& list, std::string_view name
 
 constexpr std::string_view kInstanceSuffix = " (Instance)";
 
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Materials by path; looked up with the path as the field wrote it, without building a key.
+using ByPath = std::unordered_map<std::string, SharedMaterial, StringHash, std::equal_to<>>;
+
 struct Cache {
-  // Keyed by content root and path, so tests and tools that switch roots never mix assets.
-  std::unordered_map<std::string, SharedMaterial> loaded;
-  std::unordered_map<std::string, SharedMaterial> defaults;
+  // By content root, then by path, so tests and tools that switch roots never mix assets.
+  std::unordered_map<std::filesystem::path::string_type, ByPath> loaded;
+  std::unordered_map<std::filesystem::path::string_type, ByPath> defaults;
 };
 
 Cache& TheCache() {
@@ -54,12 +66,17 @@ Cache& TheCache() {
   return cache;
 }
 
-std::string CacheKey(std::string_view path) { return Resources::ContentRoot().string() + '\n' + std::string(path); }
+// The materials of the current content root (every renderer in a file asks, so no copies).
+ByPath& ForRoot(std::unordered_map<std::filesystem::path::string_type, ByPath>& byRoot) {
+  const std::filesystem::path::string_type& root = Resources::ContentRoot().native();
+  auto it = byRoot.find(root);
+  if (it == byRoot.end()) it = byRoot.emplace(root, ByPath{}).first;
+  return it->second;
+}
 
 SharedMaterial DefaultFor(std::string_view path, const char* shader, int queue) {
-  const std::string key = CacheKey(path);
-  Cache& cache = TheCache();
-  if (auto it = cache.defaults.find(key); it != cache.defaults.end()) return it->second;
+  ByPath& defaults = ForRoot(TheCache().defaults);
+  if (auto it = defaults.find(path); it != defaults.end()) return it->second;
   SharedMaterial chosen;
   if (Resources::Exists(path)) {
     if (auto loaded = Materials::Load(path)) {
@@ -74,7 +91,7 @@ SharedMaterial DefaultFor(std::string_view path, const char* shader, int queue) 
     builtin->SetName(std::string(path) + " (built-in)");
     chosen = builtin;
   }
-  cache.defaults[key] = chosen;
+  defaults.insert_or_assign(std::string(path), chosen);
   return chosen;
 }
 
@@ -215,9 +232,8 @@ nlohmann::json Materials::ToJson(const Material& m) {
 
 Result<SharedMaterial> Materials::Load(std::string_view path) {
   using R = Result<SharedMaterial>;
-  const std::string key = CacheKey(path);
-  Cache& cache = TheCache();
-  if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second;
+  ByPath& loaded = ForRoot(TheCache().loaded);
+  if (auto it = loaded.find(path); it != loaded.end()) return it->second;
 
   auto file = Resources::FileOf(path, ".json");
   if (!file) return R::Failure("material \"" + std::string(path) + "\": " + file.error());
@@ -229,7 +245,7 @@ Result<SharedMaterial> Materials::Load(std::string_view path) {
   m->assetPath_ = std::string(path);
   m->name_ = std::string(path);
   SharedMaterial shared = m;
-  cache.loaded[key] = shared;
+  loaded.insert_or_assign(std::string(path), shared);
   return shared;
 }
 

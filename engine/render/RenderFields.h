@@ -33,7 +33,7 @@ struct FieldCodec<SharedMaterial> {
       return true;
     }
     if (!j.is_string()) return ctx.Error(std::string("expected a material path, found ") + JsonTypeName(j)), false;
-    auto loaded = Materials::Load(j.get<std::string>());
+    auto loaded = Materials::Load(j.get_ref<const std::string&>());
     if (!loaded) return ctx.Error(loaded.error()), false;
     v = *loaded;
     return true;

@@ -46,6 +46,12 @@ TEST_F(MaterialTest, LoadingReadsTheAssetAndSharesOneCopyPerPath) {
   Resources::SetContentRoot(other);
   SharedMaterial fromOther = Load("Material/EnemyDie2");
   EXPECT_NE(fromOther.get(), die.get());
+  EXPECT_EQ(Load("Material/EnemyDie2").get(), fromOther.get()) << "shared within the other root too";
+  // Each root keeps its own materials: going back finds the first copy again.
+  Resources::SetContentRoot(LUMORA_RENDER_TEST_CONTENT);
+  EXPECT_EQ(Load("Material/EnemyDie2").get(), die.get());
+  Resources::SetContentRoot(other);
+  EXPECT_EQ(Load("Material/EnemyDie2").get(), fromOther.get());
   std::filesystem::remove_all(other);
 }
 
