@@ -4,18 +4,21 @@
 
 namespace engine {
 
-Component::~Component() { Runtime::NoteSceneChange(); }
+Component::~Component() {
+  Runtime::NoteSceneChange();
+  // A pass list that took it in must not keep its pointer.
+  if (listedIn_ != 0) Runtime::NotePassListsStale();
+}
 
 void Component::LeavePass(PassBit pass) {
-  if (!(passes_ & pass)) return;
+  // The runtime reads the bits when it begins a pass, so its lists need no news of this.
   passes_ = static_cast<uint16_t>(passes_ & ~pass);
-  // Only the frame passes are listed by the runtime; contact calls are looked at each time.
-  if (pass & (kFixedUpdatePass | kUpdatePass | kLateUpdatePass)) Runtime::NoteSceneChange();
 }
 
 void Component::SetLive(bool live) {
   live_ = live;
   Runtime::NoteSceneChange();
+  if (live) Runtime::NoteGoingLive(*this);
 }
 
 Transform* Component::transform() const { return gameObject_->transform(); }

@@ -87,6 +87,10 @@ class Component : public Object {
   void SetLive(bool live);
 
   GameObject* gameObject_ = nullptr;
+  // Which build of a runtime's pass lists took this component in (0: none yet). Each build
+  // has a serial of its own, so equality with the runtime's current one means "listed there".
+  uint64_t listedIn_ = 0;
+  uint64_t addSerial_ = 0;  // grows with every AddComponent: orders an object's components
   uint16_t passes_ = 0xffff;  // the passes and calls it is still in
   bool enabled_ = true;
   bool awoken_ = false;

@@ -39,8 +39,10 @@ GameObject* GameObject::ParentObject() const {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  static uint64_t lastAddSerial = 0;
   Component* c = component.get();
   c->gameObject_ = this;
+  c->addSerial_ = ++lastAddSerial;
   components_.push_back(std::move(component));
   Runtime::NoteSceneChange();
   transform_->NoteStructureChange();
@@ -73,10 +75,18 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   } else {
     DeactivateComponents();
   }
-  // Copy: callbacks may reparent children.
-  const std::vector<Transform*> children = transform_->children();
-  for (Transform* child : children)
-    if (child->parent() == transform_) child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+  // From a copy, as callbacks may reparent children. The copies of every level of the tree
+  // share one buffer, reached by index because deeper levels may grow it, so switching pooled
+  // objects on and off does not allocate.
+  static std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  const std::vector<Transform*>& children = transform_->children();
+  pending.insert(pending.end(), children.begin(), children.end());
+  const size_t last = pending.size();
+  for (size_t i = first; i < last; ++i)
+    if (Transform* child = pending[i]; child->parent() == transform_)
+      child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+  pending.resize(first);
 }
 
 void GameObject::ActivateComponents() {

@@ -6,10 +6,13 @@
 //   Destroy(crate);                       // gone at the end of the frame
 #pragma once
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -56,13 +59,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -106,6 +109,9 @@ class GameObject final : public Object {
   /// Depth-first walk; `visit` returns false to skip an object's children.
   using Visitor = bool (*)(const GameObject&, void* context);
   void VisitSubtree(Visitor visit, void* context, bool includeInactive) const;
+  /// dynamic_cast<T*>(c), with the answer for each component class kept once found.
+  template <class T>
+  static T* ComponentAs(Component* c);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -115,6 +121,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   size_t sceneIndex_ = 0;  // where it was adopted into its scene's object list; it is there or before
+  uint64_t adoptSerial_ = 0;  // grows with every adoption: orders the objects of a scene as its list does
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -131,6 +138,28 @@ void DontDestroyOnLoad(GameObject* object);
 }  // namespace engine
 
 namespace engine {
+
+template <class T>
+T* GameObject::ComponentAs(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);  // an interface: cross-casts are rare enough to ask each time
+  } else {
+    // Whether a component is a T depends on its class alone, and a component class has one
+    // Component inside it (the component lists could not hold it otherwise), so when the
+    // answer is yes, static_cast finds the same T that dynamic_cast would. The answers live in
+    // a small table by class, filled on first sight: walking a skeleton for its colliders then
+    // costs a load and a compare per component instead of a walk of the class hierarchy.
+    struct Answer {
+      const std::type_info* type = nullptr;
+      bool isT = false;
+    };
+    static Answer answers[32];
+    const std::type_info* type = &typeid(*c);
+    Answer& answer = answers[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(answers)];
+    if (answer.type != type) answer = {type, dynamic_cast<T*>(c) != nullptr};
+    return answer.isT ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 template <class T>
 T* Component::GetComponent() const {

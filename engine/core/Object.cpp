@@ -6,14 +6,9 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
 // Main-thread only, like everything else in the runtime.
 struct Registry {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: id 0 means none
+  std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);  // slot 0 stays empty: id 0 means none
   std::vector<uint32_t> freeList;
   size_t live = 0;
 };
@@ -34,6 +29,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.emplace_back();
+    slots_ = r.slots.data();
+    slotCount_ = static_cast<uint32_t>(r.slots.size());
   }
   r.slots[index].object = this;
   id_ = ObjectId{index, r.slots[index].generation};
@@ -51,12 +48,7 @@ Object::~Object() {
   --r.live;
 }
 
-Object* Object::Resolve(ObjectId id) {
-  Registry& r = Table();
-  if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
+Object* Object::Missing() { return nullptr; }
 
 size_t Object::LiveCount() { return Table().live; }
 

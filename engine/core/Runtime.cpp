@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <compare>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,13 @@
 namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
+
+namespace {
+
+/// The pass bit of each of the runtime's passes (the start pass has none).
+constexpr uint16_t kPassBits[] = {0, Component::kFixedUpdatePass, Component::kUpdatePass, Component::kLateUpdatePass};
+
+}  // namespace
 
 Runtime::Runtime(RuntimeConfig config)
     : random_(config.seed), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight) {
@@ -73,9 +81,52 @@ void Runtime::ForEachLiveComponent(F&& f) {
     if (c->live_ && !c->destroying_) f(*c);
 }
 
+void Runtime::NoteGoingLive(Component& c) {
+  const GameObject* go = c.gameObject_;
+  if (go->transform() == &c) return;  // the passes never call transforms
+  // Lists waiting to be built will find it anyway; so will those of a runtime it is not in.
+  Runtime* rt = current_;
+  const Scene* scene = go->scene();
+  if (rt && rt->passListsVersion_ == passListsWanted_ &&
+      (scene == rt->scenes_.active_.get() || scene == &rt->scenes_.persistent_)) {
+    if (c.listedIn_ != rt->passListsSerial_) rt->AddToPassLists(c);
+    return;
+  }
+  ++passListsWanted_;
+}
+
+void Runtime::AddToPassLists(Component& c) {
+  // The place a walk of the scenes would find it at: the active scene before the persistent
+  // one, then the objects in the order their scene adopted them (which is their order in its
+  // list), then the components in the order they were added (their order on the object).
+  struct Key {
+    bool persistent;
+    uint64_t object;
+    uint64_t component;
+    auto operator<=>(const Key&) const = default;
+  };
+  const Scene* persistent = &scenes_.persistent_;
+  const auto keyOf = [persistent](const Component* x) {
+    const GameObject* go = x->gameObject_;
+    return Key{go->scene() == persistent, go->adoptSerial_, x->addSerial_};
+  };
+  const Key key = keyOf(&c);
+  const auto insert = [&](std::vector<Component*>& list) {
+    const auto at = std::upper_bound(list.begin(), list.end(), key,
+                                     [&keyOf](const Key& k, const Component* x) { return k < keyOf(x); });
+    list.insert(at, &c);
+  };
+  c.listedIn_ = passListsSerial_;
+  if (!c.started_) insert(passLists_[START_PASS]);
+  if (c.passes_ & Component::kFixedUpdatePass) insert(passLists_[FIXED_UPDATE_PASS]);
+  if (c.passes_ & Component::kUpdatePass) insert(passLists_[UPDATE_PASS]);
+  if (c.passes_ & Component::kLateUpdatePass) insert(passLists_[LATE_UPDATE_PASS]);
+}
+
 void Runtime::RefreshPassLists() {
-  if (passListsVersion_ == sceneVersion_) return;
+  if (passListsVersion_ == passListsWanted_) return;
   for (auto& list : passLists_) list.clear();
+  const uint64_t serial = ++lastPassListsSerial_;
   for (Scene* scene : {scenes_.active_.get(), &scenes_.persistent_})
     for (const auto& go : scene->objects()) {
       if (!go || !go->activeInHierarchy()) continue;
@@ -86,6 +137,7 @@ void Runtime::RefreshPassLists() {
       for (const std::unique_ptr<Component>* it = comps.data() + 1; it < end; ++it) {
         Component* c = it->get();
         if (!c->live_) continue;
+        c->listedIn_ = serial;
         const uint16_t passes = c->passes_;
         if (!c->started_) passLists_[START_PASS].push_back(c);
         if (passes & Component::kFixedUpdatePass) passLists_[FIXED_UPDATE_PASS].push_back(c);
@@ -93,18 +145,47 @@ void Runtime::RefreshPassLists() {
         if (passes & Component::kLateUpdatePass) passLists_[LATE_UPDATE_PASS].push_back(c);
       }
     }
-  passListsVersion_ = sceneVersion_;
+  passListsVersion_ = passListsWanted_;
+  passListsSerial_ = serial;
+}
+
+void Runtime::DropStoppedFromPassLists() {
+  for (int pass = 0; pass < PASS_COUNT; ++pass) {
+    const uint16_t bit = kPassBits[pass];
+    std::erase_if(passLists_[pass], [pass, bit](Component* c) {
+      if (!c->live_) {
+        c->listedIn_ = 0;  // out of every list, as the lists of the other passes drop it too
+        return true;
+      }
+      return pass == START_PASS ? c->started_ : (c->passes_ & bit) == 0;
+    });
+  }
 }
 
 template <class F>
 void Runtime::ForEachInPass(Pass pass, F&& f) {
   RefreshPassLists();
-  if (passLists_[pass].empty()) return;
-  // A snapshot: components added during the pass wait for the next one; removal only
-  // happens at the end of the frame, so the pointers stay valid. The buffer is moved out for
-  // the pass (a nested pass gets its own) and back afterwards, so steady frames do not allocate.
+  const std::vector<Component*>& list = passLists_[pass];
+  if (list.empty()) return;
+  // A snapshot of who is in the pass as it begins: live, not started (the start pass) or still
+  // in the pass (the others). Components added during the pass wait for the next one; removal
+  // only happens at the end of the frame, so the pointers stay valid. The buffer is moved out
+  // for the pass (a nested pass gets its own) and back afterwards, so steady frames do not
+  // allocate.
+  const uint16_t bit = kPassBits[pass];
   std::vector<Component*> snapshot = std::move(scratch_);
-  snapshot.assign(passLists_[pass].begin(), passLists_[pass].end());
+  snapshot.clear();
+  if (pass == START_PASS) {
+    for (Component* c : list)
+      if (c->live_ && !c->started_) snapshot.push_back(c);
+  } else {
+    for (Component* c : list)
+      if (c->live_ && (c->passes_ & bit)) snapshot.push_back(c);
+  }
+  // Passing over more stopped components than there are callers costs more than taking them
+  // out: they are put back at their place when they go live again.
+  if (const size_t passedOver = list.size() - snapshot.size(); passedOver > 16 && passedOver > snapshot.size())
+    DropStoppedFromPassLists();
   for (Component* c : snapshot)
     if (c->live_ && !c->destroying_) f(*c);
   scratch_ = std::move(snapshot);
@@ -182,9 +263,10 @@ void Runtime::RunUpdate() {
       c.Start();
     }
   });
-  // Everyone on the start list has started unless something changed meanwhile, which
-  // rebuilds the lists anyway.
-  if (passListsVersion_ == sceneVersion_) passLists_[START_PASS].clear();
+  // The started ones leave the start list; those that were not live for it stay for later.
+  // (Lists waiting to be built again are rebuilt in full anyway.)
+  if (passListsVersion_ == passListsWanted_)
+    std::erase_if(passLists_[START_PASS], [](const Component* c) { return c->started_; });
   ForEachInPass(UPDATE_PASS, [](Component& c) {
     if (c.started_) c.Update();
   });

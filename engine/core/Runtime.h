@@ -112,6 +112,12 @@ class Runtime {
   /// scenes. The cached pass lists and find results of every runtime are then stale.
   static void NoteSceneChange() { ++sceneVersion_; }
   static uint64_t SceneVersion() { return sceneVersion_; }
+  /// The pass lists of every runtime must be built again: a listed component is deleted, or
+  /// objects with components moved in the order the passes walk (adopted by a scene).
+  static void NotePassListsStale() { ++passListsWanted_; }
+  /// A component just went live: the current runtime's lists must hold it. They keep every
+  /// component that was live since they were built, and take a newcomer in at its place.
+  static void NoteGoingLive(Component& c);
   void NotifyDisabled(Component& c);
   void NotifyDestroyed(Component& c);
   void QueueDestroy(GameObject* object, float delay);
@@ -146,6 +152,10 @@ class Runtime {
   template <class F>
   void ForEachLiveComponent(F&& f);
   void RefreshPassLists();
+  /// Puts a live component that the current lists lack at its place in them.
+  void AddToPassLists(Component& c);
+  /// Takes stopped components out of every list, and the others out of passes they left.
+  void DropStoppedFromPassLists();
 
   struct PendingDestroy {
     ObjectId id;
@@ -172,10 +182,16 @@ class Runtime {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> due_;
   std::vector<Component*> scratch_;
-  // Live components by pass, rebuilt when sceneVersion_ moves on. The start list holds the
-  // live components not yet started.
+  // Components by pass, in the order the passes call them (scene, object, component). Built
+  // from the live components and kept while that order holds: a component that stops (or
+  // leaves a pass) stays listed and is passed over when a pass begins, and one going live for
+  // the first time since is put in at its place, so switching pooled objects on and off does
+  // not rebuild them. The start list holds those not started.
   static inline uint64_t sceneVersion_ = 1;
-  uint64_t passListsVersion_ = 0;
+  static inline uint64_t passListsWanted_ = 1;  // bumped by every change the lists must see
+  static inline uint64_t lastPassListsSerial_ = 0;  // serials of list builds, across runtimes
+  uint64_t passListsVersion_ = 0;  // passListsWanted_ when the lists were built
+  uint64_t passListsSerial_ = 0;   // this runtime's latest build (Component::listedIn_)
   std::vector<Component*> passLists_[PASS_COUNT];
 };
 

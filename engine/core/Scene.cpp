@@ -21,11 +21,16 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
+  static uint64_t lastAdoptSerial = 0;
   GameObject* go = object.get();
   go->scene_ = this;
   go->sceneIndex_ = objects_.size();
+  go->adoptSerial_ = ++lastAdoptSerial;
   objects_.push_back(std::move(object));
-  Runtime::NoteSceneChange();  // the order the runtime walks components in changed
+  Runtime::NoteSceneChange();
+  // An object that comes with components (moved here from another scene) takes a new place
+  // in the order the passes walk; a new object has only its transform so far.
+  if (go->components().size() > 1) Runtime::NotePassListsStale();
   return go;
 }
 

@@ -119,14 +119,11 @@ glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
 
 }  // namespace
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
-    dirty_ = false;
-    inverseStale_ = true;
-  }
-  return world_;
+void Transform::RefreshWorld() const {
+  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
+  dirty_ = false;
+  inverseStale_ = true;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -139,17 +136,13 @@ glm::mat4 Transform::worldToLocalMatrix() const {
   return inverse_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
-
 void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-glm::quat Transform::rotation() const {
-  if (rotationStale_) {
-    rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-    rotationStale_ = false;
-  }
+const glm::quat& Transform::RefreshRotation() const {
+  rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  rotationStale_ = false;
   return rotation_;
 }
 

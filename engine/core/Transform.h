@@ -34,16 +34,20 @@ class Transform final : public Component {
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
   // World space.
-  glm::vec3 position() const;
+  glm::vec3 position() const { return glm::vec3(localToWorldMatrix()[3]); }
   void SetPosition(const glm::vec3& p);
-  glm::quat rotation() const;
+  glm::quat rotation() const { return rotationStale_ ? RefreshRotation() : rotation_; }
   void SetRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   /// World scale, ignoring any skew from rotated non-uniform parents.
   glm::vec3 lossyScale() const;
 
-  const glm::mat4& localToWorldMatrix() const;
+  // Inline while the cache holds: most asks come between changes.
+  const glm::mat4& localToWorldMatrix() const {
+    if (dirty_) RefreshWorld();
+    return world_;
+  }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -102,6 +106,8 @@ class Transform final : public Component {
     return worldStamp_;
   }
   void RefreshStamp() const;
+  void RefreshWorld() const;
+  const glm::quat& RefreshRotation() const;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

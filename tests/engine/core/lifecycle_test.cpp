@@ -406,6 +406,184 @@ TEST_F(CoreTest, PassesFollowEveryChangeInWhoIsLive) {
                                              "b.LateUpdate", "c.LateUpdate"}));
 }
 
+// The pass lists outlive the frames in which components stop and start again, so every change
+// in who is live, where it sits, or whether it still exists must reach the next passes in the
+// same order as a fresh walk of the scenes would give. Each case acts from inside d.Update
+// (d sits between a and b; c is a pooled object after them) and records three frames.
+TEST_F(CoreTest, PassListsFollowChangesMadeDuringAFrame) {
+  struct Driver : Component {
+    std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
+    void Update() override {
+      calls.push_back("d.Update");
+      if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override {
+      if (onLateUpdate) std::exchange(onLateUpdate, nullptr)();
+    }
+  };
+  struct World {
+    Runtime* runtime;
+    Probe* a;
+    Driver* d;
+    Probe* b;
+    Probe* c;       // its object starts inactive
+    GameObject* p;  // an inactive parent
+  };
+  using Frames = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* what;
+    std::function<void(World&)> setup;   // after two settled frames, two more follow it
+    std::function<void(World&)> action;  // inside d.Update of the first recorded frame
+    Frames frames;
+  };
+  // c is used once and put back, as pools do.
+  const auto usedOnce = [](World& w) {
+    w.c->gameObject()->SetActive(true);
+    w.runtime->Frame(1.0 / 60);
+    w.c->gameObject()->SetActive(false);
+  };
+  const std::vector<std::string> steady = {"a.Update", "d.Update", "b.Update", "c.Update",
+                                           "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"};
+  const std::vector<Case> cases = {
+      {"a pooled object switched on during Update misses this Update only", usedOnce,
+       [](World& w) { w.c->gameObject()->SetActive(true); },
+       {{"a.Update", "d.Update", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}, steady,
+        steady}},
+      {"an object switched off and on again keeps its place", nullptr,
+       [](World& w) {
+         w.b->gameObject()->SetActive(false);
+         w.b->gameObject()->SetActive(true);
+         w.a->SetEnabled(false);
+       },
+       {{"a.Update", "d.Update", "b.OnDisable", "b.OnEnable", "a.OnDisable", "b.Update", "b.LateUpdate"},
+        {"d.Update", "b.Update", "b.LateUpdate"},
+        {"d.Update", "b.Update", "b.LateUpdate"}}},
+      {"a component that stops before its first Start starts once it is back",
+       [](World& w) {
+         w.c->gameObject()->SetActive(true);
+         w.c->gameObject()->SetActive(false);
+       },
+       [](World& w) {
+         w.c->gameObject()->SetActive(true);
+         w.d->onLateUpdate = [&w] { w.c->SetEnabled(false); };
+         w.d->onUpdate = [&w] { w.c->SetEnabled(true); };
+       },
+       {{"a.Update", "d.Update", "c.OnEnable", "b.Update", "a.LateUpdate", "c.OnDisable", "b.LateUpdate"},
+        {"a.Update", "d.Update", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"},
+        {"c.Start", "a.Update", "d.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+         "c.LateUpdate"}}},
+      {"a component destroyed, another added to an earlier object", nullptr,
+       [](World& w) {
+         Destroy(w.b);
+         AddProbe(w.a->gameObject(), "e");
+       },
+       {{"a.Update", "d.Update", "a.OnDisable", "a.OnEnable", "e.Awake", "e.OnEnable", "b.Update", "a.LateUpdate",
+         "b.LateUpdate", "b.OnDisable", "b.OnDestroy"},
+        {"e.Start", "a.Update", "e.Update", "d.Update", "a.LateUpdate", "e.LateUpdate"},
+        {"a.Update", "e.Update", "d.Update", "a.LateUpdate", "e.LateUpdate"}}},
+      {"re-parented under an inactive parent and back, a pooled object reused meanwhile", usedOnce,
+       [](World& w) {
+         w.a->transform()->SetParent(w.p->transform());
+         w.c->gameObject()->SetActive(true);
+         w.a->transform()->SetParent(nullptr);
+       },
+       {{"a.Update", "d.Update", "a.OnDisable", "c.OnEnable", "a.OnEnable", "b.Update", "a.LateUpdate",
+         "b.LateUpdate", "c.LateUpdate"},
+        steady, steady}},
+      {"left under an inactive parent", nullptr,
+       [](World& w) { w.a->transform()->SetParent(w.p->transform()); },
+       {{"a.Update", "d.Update", "a.OnDisable", "b.Update", "b.LateUpdate"},
+        {"d.Update", "b.Update", "b.LateUpdate"},
+        {"d.Update", "b.Update", "b.LateUpdate"}}},
+      {"first switched on, or made, in the active scene: before the persistent scene's objects",
+       [](World& w) { DontDestroyOnLoad(w.a->gameObject()); },
+       [](World& w) {
+         w.c->gameObject()->SetActive(true);
+         AddProbe(GameObject::Create("N"), "n");
+       },
+       {{"d.Update", "c.Awake", "c.OnEnable", "n.Awake", "n.OnEnable", "b.Update", "a.Update", "b.LateUpdate",
+         "a.LateUpdate"},
+        {"c.Start", "n.Start", "d.Update", "b.Update", "c.Update", "n.Update", "a.Update", "b.LateUpdate",
+         "c.LateUpdate", "n.LateUpdate", "a.LateUpdate"},
+        {"d.Update", "b.Update", "c.Update", "n.Update", "a.Update", "b.LateUpdate", "c.LateUpdate", "n.LateUpdate",
+         "a.LateUpdate"}}},
+      {"moved to the persistent scene, after the scene's own objects", nullptr,
+       [](World& w) { DontDestroyOnLoad(w.a->gameObject()); },
+       {{"a.Update", "d.Update", "b.Update", "b.LateUpdate", "a.LateUpdate"},
+        {"d.Update", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"},
+        {"d.Update", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    Runtime local;
+    World w{};
+    w.runtime = &local;
+    w.a = AddProbe(GameObject::Create("A"), "a");
+    w.d = GameObject::Create("D")->AddComponent<Driver>();
+    w.b = AddProbe(GameObject::Create("B"), "b");
+    GameObject* pooled = GameObject::Create("C");
+    pooled->SetActive(false);
+    w.c = AddProbe(pooled, "c");
+    w.p = GameObject::Create("P");
+    w.p->SetActive(false);
+    local.RunFrames(2);
+    if (test.setup) {
+      test.setup(w);
+      local.RunFrames(2);
+    }
+    w.d->onUpdate = [&] { test.action(w); };
+    Frames got;
+    for (size_t i = 0; i < test.frames.size(); ++i) {
+      calls.clear();
+      local.Frame(1.0 / 60);
+      got.push_back(calls);
+    }
+    EXPECT_EQ(got, test.frames);
+  }
+}
+
+// GetComponent keeps, per asked-for type, which component classes are one: the answers must be
+// those of dynamic_cast for bases, derived classes, unrelated siblings and interfaces alike,
+// asked in any order and again.
+TEST_F(CoreTest, GetComponentAnswersByClassAsADynamicCastWould) {
+  struct Damageable {
+    virtual ~Damageable() = default;
+  };
+  struct Unit : Component {};
+  struct Soldier : Unit, Damageable {};
+  struct Crate : Component, Damageable {};
+  struct Lamp : Component {};
+  struct Row {
+    const char* what;
+    GameObject* go;
+    bool unit, soldier, damageable, lamp;
+  };
+  GameObject* soldier = GameObject::Create("Soldier");
+  soldier->AddComponent<Soldier>();
+  GameObject* unit = GameObject::Create("Unit");
+  unit->AddComponent<Unit>();
+  GameObject* crate = GameObject::Create("Crate");
+  crate->AddComponent<Lamp>();
+  crate->AddComponent<Crate>();
+  const std::vector<Row> rows = {
+      {"derived", soldier, true, true, true, false},
+      {"base", unit, true, false, false, false},
+      {"a sibling class, then an interface", crate, false, false, true, true},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      const auto& comps = row.go->components();
+      EXPECT_EQ(row.go->GetComponent<Unit>(), row.unit ? dynamic_cast<Unit*>(comps.back().get()) : nullptr);
+      EXPECT_EQ(row.go->GetComponent<Soldier>() != nullptr, row.soldier);
+      EXPECT_EQ(row.go->GetComponent<Damageable>(), row.damageable ? dynamic_cast<Damageable*>(comps.back().get()) : nullptr);
+      EXPECT_EQ(row.go->GetComponent<Lamp>() != nullptr, row.lamp);
+      EXPECT_EQ(row.go->GetComponent<Transform>(), row.go->transform());
+      EXPECT_EQ(row.go->GetComponents<Component>().size(), comps.size());
+    }
+}
+
 TEST_F(CoreTest, FindObjectOfTypeFollowsEveryChangeInTheScenes) {
   struct Marker : Component {};
   GameObject* first = GameObject::Create("First");
