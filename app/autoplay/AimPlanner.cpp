@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -42,16 +46,46 @@ bool Belongs(const GameObject* hit, const GameObject* target) {
   return false;
 }
 
-/// The centre of an object's colliders, or its position.
-glm::vec3 Centre(const GameObject& o) {
-  std::vector<engine::Collider*> colliders = o.GetComponentsInChildren<engine::Collider>();
-  if (colliders.empty()) return o.transform()->position();
-  engine::Aabb box = colliders.front()->bounds();
-  for (const engine::Collider* c : colliders) {
-    box.Encapsulate(c->bounds().min);
-    box.Encapsulate(c->bounds().max);
+/// The colliders anywhere under an object, active or not, kept while its hierarchy keeps its
+/// shape (the transform's structure version): an enemy's rig is deep, and the bot asks for
+/// its centre at every decision. Ids, so a collider gone meanwhile is noticed.
+struct KeptColliders {
+  uint64_t structure = 0;
+  std::vector<engine::ObjectId> ids;
+};
+
+const std::vector<engine::ObjectId>& CollidersUnder(const GameObject& o) {
+  static std::unordered_map<uint64_t, KeptColliders> kept;  // by the object's id
+  if (kept.size() > 512) kept.clear();  // ids of objects long gone
+  const engine::ObjectId id = o.Id();
+  KeptColliders& entry = kept[(static_cast<uint64_t>(id.index) << 32) | id.generation];
+  const uint64_t structure = o.transform()->structureVersion();
+  bool current = entry.structure == structure;
+  for (size_t i = 0; current && i < entry.ids.size(); ++i) current = engine::Object::Resolve(entry.ids[i]) != nullptr;
+  if (!current) {
+    entry.structure = structure;
+    entry.ids.clear();
+    for (const engine::Collider* c : o.GetComponentsInChildren<engine::Collider>(true)) entry.ids.push_back(c->Id());
   }
-  return box.center();
+  return entry.ids;
+}
+
+/// The centre of the colliders on the object's active part (as GetComponentsInChildren sees
+/// them), or its position when there are none.
+glm::vec3 Centre(const GameObject& o) {
+  std::optional<engine::Aabb> box;
+  for (const engine::ObjectId id : CollidersUnder(o)) {
+    const auto* c = static_cast<const engine::Collider*>(engine::Object::Resolve(id));
+    if (c->IsDestroying() || !c->gameObject()->activeInHierarchy()) continue;
+    const engine::Aabb bounds = c->bounds();
+    if (!box) {
+      box = bounds;
+    } else {
+      box->Encapsulate(bounds.min);
+      box->Encapsulate(bounds.max);
+    }
+  }
+  return box ? box->center() : o.transform()->position();
 }
 
 glm::vec3 Ray(const glm::vec2& d) { return {d.x, d.y, 0.0f}; }
