@@ -359,6 +359,7 @@ struct WorldImpl {
   glm::vec3 gravity{0.0f};
   float dt = 0.02f;  // scaled seconds of the last step (damping is set for it)
   bool aabbsStale = false;
+  bool refilterPending = false;  // some actor's refilter was set since the last sync's pass over them
   int busy = 0;  // > 0 while syncing or stepping: exits wait
   int queryBatches = 0;      // live PhysicsQueryBatch scopes
   bool batchSynced = false;  // synced once inside them: later queries skip the sync

@@ -23,9 +23,15 @@ bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
   return !ca || !cb || LayersCollide(ca->layer, cb->layer);
 }
 
+/// A mesh's points against those its shape was built from (out of line: ShapeFieldsChanged
+/// runs for every collider at every sync, and the other shapes only compare a few floats).
+[[gnu::noinline]] bool MeshPointsChanged(const Collider& c, const ColliderState& cs) {
+  return static_cast<const MeshCollider&>(c).points != cs.points;
+}
+
 /// Whether a shape field of `c` differs from those its shape was built from (the same test as
 /// comparing KeyOf(c, scale) with the key, scale aside, without building a key).
-bool ShapeFieldsChanged(const Collider& c, const ColliderState& cs) {
+inline bool ShapeFieldsChanged(const Collider& c, const ColliderState& cs) {
   const ShapeKey& k = cs.key;
   switch (c.shape()) {
     case ColliderShape::BOX: {
@@ -41,7 +47,7 @@ bool ShapeFieldsChanged(const Collider& c, const ColliderState& cs) {
       return capsule.center != k.center || capsule.radius != k.radius || capsule.height != k.height ||
              capsule.direction != k.direction;
     }
-    case ColliderShape::MESH: return static_cast<const MeshCollider&>(c).points != cs.points;
+    case ColliderShape::MESH: return MeshPointsChanged(c, cs);
   }
   return false;
 }
@@ -147,6 +153,7 @@ void WorldImpl::ApplySettings() {
   if (MatrixVersion() != matrixVersion) {
     matrixVersion = MatrixVersion();
     for (auto& a : actors) a->refilter = true;
+    refilterPending = true;
   }
   const glm::vec3 g = Physics::gravity();
   if (g != gravity) {
@@ -171,8 +178,13 @@ void WorldImpl::Sync(bool beforeStep) {
   }
   PlacePending();
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], beforeStep);
-  for (size_t i = 0; i < actors.size(); ++i)
-    if (actors[i]->kind != ActorKind::BODY && actors[i]->refilter) Readd(*actors[i]);
+  // Bodies found theirs again in SyncBody; statics and triggers are looked for only after
+  // something marked one.
+  if (refilterPending) {
+    refilterPending = false;
+    for (size_t i = 0; i < actors.size(); ++i)
+      if (actors[i]->kind != ActorKind::BODY && actors[i]->refilter) Readd(*actors[i]);
+  }
   --busy;
 }
 
@@ -187,6 +199,7 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
   if (const int layer = cs.object->layer(); layer != cs.layer) {
     cs.layer = layer;
     a.refilter = true;
+    refilterPending = true;
   }
   const Transform* t = cs.transform;
   const uint32_t version = t->worldVersion();
@@ -233,7 +246,7 @@ void WorldImpl::CheckCollider(ColliderState& cs) {
   // A collider moved within its body.
   if (a.compound) {
     const auto child = std::find(a.colliders.begin(), a.colliders.end(), &cs) - a.colliders.begin();
-    a.compound->updateChildTransform(static_cast<int>(child), a.comInverse * cs.frame, true);
+    a.compound->updateChildTransform(static_cast<int>(child), Compose(a.comInverse, cs.frame), true);
   } else {
     a.SetComFrame(cs.frame);
     TeleportBody(a);
@@ -281,7 +294,10 @@ void WorldImpl::ApplyBodyChanges(Actor& a) {
         UpdateFilter(a);
         AddToWorld(a);
         for (auto& other : actors)
-          if (other->kind == ActorKind::TRIGGER && other->owner == &a) other->refilter = true;
+          if (other->kind == ActorKind::TRIGGER && other->owner == &a) {
+            other->refilter = true;
+            refilterPending = true;
+          }
       }
       body.activate(true);
     }
@@ -297,10 +313,10 @@ void WorldImpl::ApplyBodyChanges(Actor& a) {
 glm::vec3 WorldImpl::ApplyMove(Actor& a) {
   Rigidbody& rb = *a.rigidbody;
   btRigidBody& body = *a.body;
-  const btTransform current = body.getWorldTransform() * a.comInverse;
+  const btTransform current = Compose(body.getWorldTransform(), a.comInverse);
   const glm::vec3 p = rb.movePosition_.value_or(ToGlm(current.getOrigin()));
   const glm::quat q = rb.moveRotation_.value_or(ToGlm(current.getRotation()));
-  const btTransform target = Pose(p, q) * a.comFrame;
+  const btTransform target = Compose(Pose(p, q), a.comFrame);
   const glm::vec3 sweep = ToGlm(target.getOrigin() - body.getWorldTransform().getOrigin());
   body.setWorldTransform(target);
   // A kinematic body keeps its previous pose as the interpolation pose: Bullet turns the
@@ -341,7 +357,7 @@ void WorldImpl::WriteBack() {
       q = a->lockedRotation;
     }
     if (corrected && !a->applied.isKinematic) {
-      const btTransform fixed = Pose(p, q) * a->comFrame;
+      const btTransform fixed = Compose(Pose(p, q), a->comFrame);
       body.setWorldTransform(fixed);
       body.setInterpolationWorldTransform(fixed);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PoseLanes.h"
 
 namespace engine {
 
@@ -167,12 +168,13 @@ void Rigidbody::MoveRotation(const glm::quat& q) { moveRotation_ = glm::normaliz
 
 glm::vec3 Rigidbody::position() const {
   if (!actor_ || !actor_->inWorld) return transform()->position();
-  return ToGlm((actor_->body->getWorldTransform() * actor_->comInverse).getOrigin());
+  // The origin of getWorldTransform() * comInverse, without the basis product.
+  return ToGlm(actor_->body->getWorldTransform()(actor_->comInverse.getOrigin()));
 }
 
 glm::quat Rigidbody::rotation() const {
   if (!actor_ || !actor_->inWorld) return transform()->rotation();
-  return ToGlm((actor_->body->getWorldTransform() * actor_->comInverse).getRotation());
+  return ToGlm(physics_detail::Compose(actor_->body->getWorldTransform(), actor_->comInverse).getRotation());
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PoseLanes.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -138,7 +139,7 @@ void WorldImpl::UpdateColliderFrame(ColliderState& cs) {
   const btTransform pose = Pose(CentreOf(*cs.collider), cs.transform->rotation());
   if (cs.actor && cs.actor->kind == ActorKind::BODY) {
     const Transform* t = cs.actor->followed;
-    cs.frame = Pose(t->position(), t->rotation()).inverse() * pose;
+    cs.frame = Compose(Pose(t->position(), t->rotation()).inverse(), pose);
   } else {
     cs.frame = pose;
   }
@@ -173,7 +174,7 @@ void WorldImpl::RebuildBody(Actor& a) {
     // A dynamic tree only pays off for many children.
     a.compound = std::make_unique<btCompoundShape>(a.colliders.size() > 8, static_cast<int>(a.colliders.size()));
     const btTransform toCom = a.comInverse;
-    for (const ColliderState* cs : a.colliders) a.compound->addChildShape(toCom * cs->frame, cs->shape.get());
+    for (const ColliderState* cs : a.colliders) a.compound->addChildShape(Compose(toCom, cs->frame), cs->shape.get());
     shape = a.compound.get();
   } else {
     a.SetComFrame(btTransform::getIdentity());
@@ -220,7 +221,7 @@ void WorldImpl::ApplyDamping(Actor& a) {
 
 void WorldImpl::TeleportBody(Actor& a) {
   const Transform* t = a.followed;
-  const btTransform pose = Pose(t->position(), t->rotation()) * a.comFrame;
+  const btTransform pose = Compose(Pose(t->position(), t->rotation()), a.comFrame);
   a.body->setWorldTransform(pose);
   a.body->setInterpolationWorldTransform(pose);
   // A body without geometry keeps the box it entered the world with (see StepWorld).

@@ -340,5 +340,66 @@ TEST_F(BodyTest, SameCallsGiveTheSamePosesAndReports) {
   EXPECT_FALSE(firstEvents.empty());
 }
 
+
+TEST_F(BodyTest, KinematicBodiesReadBackTheirTransformsPoseAndTurnInPlace) {
+  // Bodies whose centre of mass sits away from their object's origin: what a teleport puts in,
+  // the body's pose gives back, and a rotation-only move turns the object about its origin.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> build;
+  };
+  const Case cases[] = {
+      {"without colliders", [](GameObject&) {}},
+      {"centred box", [](GameObject& go) { go.AddComponent<BoxCollider>()->size = {1, 2, 1}; }},
+      {"offset box",
+       [](GameObject& go) {
+         auto* box = go.AddComponent<BoxCollider>();
+         box->center = {0.5f, 1.5f, -0.25f};
+         box->size = {1, 1, 2};
+       }},
+      {"two children (a compound)",
+       [](GameObject& go) {
+         for (const glm::vec3 at : {glm::vec3(1.5f, 0, 0), glm::vec3(0, 0.5f, 2)}) {
+           GameObject* part = GameObject::Create("Part");
+           part->transform()->SetParent(go.transform(), false);
+           part->transform()->SetLocalPosition(at);
+           part->AddComponent<SphereCollider>()->radius = 0.4f;
+         }
+       }},
+  };
+  const glm::quat turn = glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.3f, 1, -0.2f)));
+  for (const Case& c : cases) {
+    Runtime fresh;
+    GameObject* go = GameObject::Create("Mover");
+    go->transform()->SetPosition({2, 1, -3});
+    c.build(*go);
+    auto* body = go->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    fresh.RunFrames(1, kStep);
+    const struct {
+      glm::vec3 position;
+      glm::quat rotation;
+    } poses[] = {
+        {{-4, 3, 7}, glm::angleAxis(1.2f, glm::vec3(0, 0, 1))},
+        {{-4, 3, 7}, glm::angleAxis(1.2f, glm::vec3(0, 0, 1))},  // the same pose set again
+        {{0.5f, -2, 1}, glm::angleAxis(-2.0f, glm::normalize(glm::vec3(1, 1, 0)))},
+    };
+    for (const auto& pose : poses) {
+      go->transform()->SetPosition(pose.position);
+      go->transform()->SetRotation(pose.rotation);
+      fresh.Get<PhysicsWorld>().SyncTransforms();
+      EXPECT_TRUE(Near(body->position(), pose.position, 1e-5f)) << c.what;
+      EXPECT_GT(std::abs(glm::dot(body->rotation(), pose.rotation)), 1.0f - 1e-6f) << c.what;
+    }
+    const glm::vec3 at = go->transform()->position();
+    const glm::quat to = glm::normalize(turn * go->transform()->rotation());
+    body->MoveRotation(to);
+    fresh.RunFrames(1, kStep);
+    EXPECT_TRUE(Near(go->transform()->position(), at, 1e-5f)) << c.what << ": turns in place";
+    EXPECT_TRUE(Near(body->position(), at, 1e-5f)) << c.what;
+    EXPECT_GT(std::abs(glm::dot(go->transform()->rotation(), to)), 1.0f - 1e-6f) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

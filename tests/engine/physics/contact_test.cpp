@@ -1,5 +1,6 @@
 // Contacts: enter/stay/exit for collisions and triggers, layers, and the ways a pair ends.
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "tests/engine/physics/PhysicsWorldTest.h"
@@ -64,6 +65,38 @@ TEST_F(ContactTest, IgnoredLayerPairsNeitherCollideNorReport) {
   late->gameObject()->SetLayer(13);
   Steps(50);
   EXPECT_NEAR(late->transform()->position().y, 0.5f, 0.02f) << "the matrix change applies to the running world";
+}
+
+TEST_F(ContactTest, AStaticFloorThatStopsCollidingDropsWhatRestsOnIt) {
+  // The floor is a static collider: what changes its pairs must reach it at the next step,
+  // also for a box that fell asleep on it.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& floor)> change;
+  };
+  const Case cases[] = {
+      {"the floor moves to an ignored layer", [](GameObject& floor) { floor.SetLayer(17); }},
+      {"the matrix comes to ignore the floor's layer",
+       [](GameObject&) { Physics::IgnoreLayerCollision(0, 13); }},
+  };
+  for (const Case& c : cases) {
+    Physics::ResetLayers();
+    Physics::IgnoreLayerCollision(13, 17);
+    Runtime fresh;
+    GameObject* floor = Floor();
+    Record(floor);
+    Rigidbody* crate = DynamicBox("Crate", {0, 1, 0});
+    crate->gameObject()->SetLayer(13);
+    fresh.RunFrames(100, kStep);
+    ASSERT_NEAR(crate->transform()->position().y, 0.5f, 0.02f) << c.what;
+    ASSERT_TRUE(crate->IsSleeping()) << c.what;
+    log.clear();
+    c.change(*floor);
+    fresh.RunFrames(30, kStep);
+    EXPECT_EQ(CountOf("Floor: CollisionExit Crate"), 1) << c.what;
+    EXPECT_EQ(CountOf("Floor: CollisionEnter Crate"), 0) << c.what;
+    EXPECT_LT(crate->transform()->position().y, -0.5f) << c.what << ": falls through";
+  }
 }
 
 TEST_F(ContactTest, BodyPassingThroughATriggerWithoutABodyEntersAndExitsOnce) {
