@@ -160,6 +160,24 @@ TEST_F(AutoplayTest, AMidAirStrikeLooksAtEnemiesOnly) {
   ASSERT_TRUE(kick.has_value());
   EXPECT_EQ(kick->kind, app::autoplay::Aim::Kind::CRATE);
   EXPECT_FALSE(planner.StrikeFoe(from).has_value());
+  // The kick aims at the centre of the crate's colliders, children included, as they are now.
+  EXPECT_NEAR(kick->direction.y, 0.0f, 1e-4f);
+  engine::GameObject* lid = engine::GameObject::Create("Lid");
+  lid->SetLayer(engine::Physics::NameToLayer("Box"));
+  lid->transform()->SetParent(crate->transform(), false);
+  lid->transform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
+  lid->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  const auto aimY = [&] {
+    const std::optional<app::autoplay::Aim> aim = planner.Strike(from);
+    return aim ? aim->direction.y : -1.0f;
+  };
+  EXPECT_GT(aimY(), 0.05f) << "a collider added below the crate raises its centre";
+  lid->SetActive(false);
+  EXPECT_NEAR(aimY(), 0.0f, 1e-4f) << "a switched-off part does not count";
+  lid->SetActive(true);
+  EXPECT_GT(aimY(), 0.05f);
+  engine::DestroyImmediate(lid);
+  EXPECT_NEAR(aimY(), 0.0f, 1e-4f) << "nor does a destroyed one";
   // Switched off, the crate is out of sight.
   crate->SetActive(false);
   EXPECT_FALSE(planner.Strike(from).has_value());
