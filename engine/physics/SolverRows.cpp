@@ -77,15 +77,17 @@ inline btScalar SideAlong(const btVector3& normal, const btVector3& arm, const b
   return Along(normal, arm, body);
 }
 
-template <bool kFixedIsZero>
-inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+/// One row's update: the impulse that cancels the motion along the row, kept at or above the
+/// lower limit and, for friction (`kUpperLimit`), at or below the upper one.
+template <bool kFixedIsZero, bool kUpperLimit>
+inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
   btScalar impulse = Unclamped(row, SideAlong<kFixedIsZero>(row.m_contactNormal1, row.m_relpos1CrossNormal, a),
                                SideAlong<kFixedIsZero>(row.m_contactNormal2, row.m_relpos2CrossNormal, b));
   const btScalar total = row.m_appliedImpulse + impulse;
   if (total < row.m_lowerLimit) {
     impulse = row.m_lowerLimit - row.m_appliedImpulse;
     row.m_appliedImpulse = row.m_lowerLimit;
-  } else if (total > row.m_upperLimit) {
+  } else if (kUpperLimit && total > row.m_upperLimit) {
     impulse = row.m_upperLimit - row.m_appliedImpulse;
     row.m_appliedImpulse = row.m_upperLimit;
   } else {
@@ -97,19 +99,13 @@ inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConst
 }
 
 template <bool kFixedIsZero>
+inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+  return Row<kFixedIsZero, true>(a, b, row);
+}
+
+template <bool kFixedIsZero>
 inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  btScalar impulse = Unclamped(row, SideAlong<kFixedIsZero>(row.m_contactNormal1, row.m_relpos1CrossNormal, a),
-                               SideAlong<kFixedIsZero>(row.m_contactNormal2, row.m_relpos2CrossNormal, b));
-  const btScalar total = row.m_appliedImpulse + impulse;
-  if (total < row.m_lowerLimit) {
-    impulse = row.m_lowerLimit - row.m_appliedImpulse;
-    row.m_appliedImpulse = row.m_lowerLimit;
-  } else {
-    row.m_appliedImpulse = total;
-  }
-  Apply(a, row.m_contactNormal1, row.m_angularComponentA, impulse);
-  Apply(b, row.m_contactNormal2, row.m_angularComponentB, impulse);
-  return Residual(row, impulse);
+  return Row<kFixedIsZero, false>(a, b, row);
 }
 
 }  // namespace
