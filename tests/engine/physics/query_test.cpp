@@ -428,5 +428,75 @@ TEST_F(QueryTest, QueryBatchSyncsOnceAndEndsWithItsScope) {
   EXPECT_NEAR(hits.back().distance, 5.5f, 1e-3f);
 }
 
+// Between two queries with no step in between, whatever the game changed must be seen by the
+// second one, even when no transform was written since the first (the sync then skips looking
+// at transforms) and when the first query ran right after a step's write-back.
+TEST_F(QueryTest, EachQuerySeesWhatChangedSinceThePreviousOne) {
+  struct Scene {
+    GameObject* holder;
+    GameObject* wall;  // under holder, at x = 5
+    GameObject* mover;  // at x = 3
+    Rigidbody* crate;  // at x = 12
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(const Scene&);
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"nothing", [](const Scene&) {}, "Wall", 4.5f},
+      {"move the wall", [](const Scene& s) { s.wall->transform()->SetPosition({8, 0, 0}); }, "Wall", 7.5f},
+      {"move its parent", [](const Scene& s) { s.holder->transform()->SetPosition({2, 0, 0}); }, "Wall", 6.5f},
+      {"re-parent it", [](const Scene& s) { s.wall->transform()->SetParent(s.mover->transform(), false); },
+       "Wall", 7.5f},
+      {"grow its box", [](const Scene& s) { Get<BoxCollider>(s.wall).size = {3, 1, 1}; }, "Wall", 3.5f},
+      {"shift its centre", [](const Scene& s) { Get<BoxCollider>(s.wall).center = {-2, 0, 0}; }, "Wall", 2.5f},
+      {"make it a trigger", [](const Scene& s) { Get<BoxCollider>(s.wall).isTrigger = true; }, "Crate", 11.5f},
+      {"change its layer", [](const Scene& s) { s.wall->SetLayer(Physics::IGNORE_RAYCAST_LAYER); }, "Crate", 11.5f},
+      {"move the body", [](const Scene& s) { s.crate->transform()->SetPosition({2, 0, 0}); }, "Crate", 1.5f},
+      {"make the body kinematic and move it",
+       [](const Scene& s) {
+         s.crate->isKinematic = true;
+         s.crate->transform()->SetPosition({3, 0, 0});
+       },
+       "Crate", 2.5f},
+      {"change the layer matrix", [](const Scene&) { Physics::IgnoreLayerCollision(0, 0); }, "Wall", 4.5f},
+  };
+  const auto cast = [](const char* expected, float distance, const std::string& what) {
+    RaycastHit hit;
+    const bool found = Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, Physics::DEFAULT_RAYCAST_LAYERS,
+                                        QueryTriggers::IGNORE);
+    if (!expected) {
+      EXPECT_FALSE(found) << what;
+      return;
+    }
+    ASSERT_TRUE(found) << what;
+    EXPECT_EQ(hit.collider->gameObject()->name(), expected) << what;
+    EXPECT_NEAR(hit.distance, distance, 1e-3f) << what;
+  };
+  for (const bool afterStep : {false, true}) {
+    for (const Case& c : cases) {
+      Physics::ResetLayers();
+      Scene s{};
+      s.holder = GameObject::Create("Holder");
+      s.wall = StaticBox("Wall", {5, 0, 0});
+      s.wall->transform()->SetParent(s.holder->transform());
+      s.mover = GameObject::Create("Mover");
+      s.mover->transform()->SetPosition({3, 0, 0});
+      s.crate = DynamicBox("Crate", {12, 0, 0});
+      s.crate->useGravity = false;
+      const std::string what = std::string(c.change) + (afterStep ? " (after a step)" : "");
+      if (afterStep) Steps(1);
+      cast("Wall", 4.5f, what + ", first query");
+      cast("Wall", 4.5f, what + ", a query with nothing new");
+      c.apply(s);
+      cast(c.expected, c.distance, what);
+      cast(c.expected, c.distance, what + ", once more");
+      for (GameObject* go : {s.crate->gameObject(), s.mover, s.holder}) DestroyImmediate(go);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
