@@ -90,11 +90,21 @@ function(lumora_test name)
 endfunction()
 
 # lumora_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
+# The faster allocator (top-level CMakeLists.txt), when there is one, for a program that ships
+# or measures the game. Tests keep the system allocator.
+function(lumora_fast_allocator name)
+  if(TARGET PkgConfig::TCMALLOC)
+    # Nothing calls it by name: linked, it stands in for malloc and operator new.
+    target_link_libraries(${name} PRIVATE PkgConfig::TCMALLOC)
+  endif()
+endfunction()
+
 function(lumora_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   lumora_wrap_deps(deps ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${deps} benchmark::benchmark)
+  lumora_fast_allocator(${name})
   target_compile_definitions(${name} PRIVATE LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}")
   lumora_warnings(${name})
 endfunction()
@@ -112,6 +122,7 @@ function(lumora_executable name)
   add_executable(${name} ${ARG_SOURCES})
   lumora_wrap_deps(deps ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${deps})
+  lumora_fast_allocator(${name})
   target_compile_definitions(${name} PRIVATE LUMORA_CONTENT_DIR="${LUMORA_CONTENT_DIR}")
   lumora_warnings(${name})
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 LUMORA_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgoogle-perftools-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
