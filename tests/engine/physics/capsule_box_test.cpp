@@ -79,7 +79,7 @@ struct PoseCase {
   btScalar maxDistance = 1.0f;
 };
 
-// A capsule of radius 0.3 with a straight part 1.0 long against boxes near the origin.
+// A capsule of radius 0.3 with a straight length of 1.0 against boxes near the origin.
 const std::vector<PoseCase> kPoses = {
     {"ApartAboveTheTopFace", 1, {0.2f, 1.5f, 0.1f}, {0, 0, 1}, 0.3f, {1, 0.5f, 2}, {0, 1, 0}, 0, 1},
     {"TouchingTheTopFaceWithAnEndCap", 1, {0, 1.3f, 0}, {1, 0, 0}, 0.2f, {1, 0.5f, 2}, {0, 1, 0}, 0, 1},
