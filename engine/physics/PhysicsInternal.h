@@ -40,6 +40,11 @@ constexpr int kSolverIterations = 6;
 constexpr float kSolverResidualSquared = 1e-5f;
 
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+/// Whether the object has a shape to pair and be hit with: a body without colliders (and a mesh
+/// without points) never pairs and no ray sees it, so its box is never brought up to date.
+inline bool HasGeometry(const btCollisionObject& object) {
+  return object.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
+}
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }

@@ -65,9 +65,7 @@ void StepWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-    // A body without colliders (and a mesh without points) never pairs and no ray sees it.
-    if (object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) continue;
-    updateSingleAabb(object);
+    if (HasGeometry(*object)) updateSingleAabb(object);
   }
 }
 

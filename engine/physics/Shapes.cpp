@@ -224,9 +224,7 @@ void WorldImpl::TeleportBody(Actor& a) {
   const btTransform pose = Compose(Pose(t->position(), t->rotation()), a.comFrame);
   a.body->setWorldTransform(pose);
   a.body->setInterpolationWorldTransform(pose);
-  // A body without geometry keeps the box it entered the world with (see StepWorld).
-  if (a.inWorld && a.body->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
-    world.updateSingleAabb(a.body);
+  if (a.inWorld && HasGeometry(*a.body)) world.updateSingleAabb(a.body);
   a.followedVersion = t->worldVersion();
 }
 
